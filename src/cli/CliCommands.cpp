@@ -1,0 +1,48 @@
+#include "cli/CliCommands.h"
+
+#include "store/Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+namespace CliCommands {
+
+namespace {
+void usage(QTextStream &err)
+{
+    err << "usage: pallora-cli <command> [--data-dir DIR] [options]\n"
+           "commands:\n"
+           "  init                      provision the data folder and print where it is\n"
+           "  scores [--code CODE] [--format csv|json]\n"
+           "                            scores of one or all subjects\n";
+}
+} // namespace
+
+int init(const QStringList &args)
+{
+    QTextStream out(stdout), err(stderr);
+    const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
+    if (!s.ok) {
+        err << s.message << "\n";
+        return 1;
+    }
+    out << QDir::toNativeSeparators(s.folder) << "\n";
+    return 0;
+}
+
+int run(const QStringList &arguments)
+{
+    QTextStream err(stderr);
+    const QStringList args = arguments.mid(1);
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (command == QLatin1String("init"))
+        return init(rest);
+    if (command == QLatin1String("scores"))
+        return scores(rest);
+    usage(err);
+    return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
+}
+
+} // namespace CliCommands

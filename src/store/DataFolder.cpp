@@ -1,0 +1,51 @@
+#include "store/DataFolder.h"
+
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+QString &currentFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString DataFolder::resolve(const QString &commandLineDir, const QString &executableDir)
+{
+    if (!commandLineDir.isEmpty())
+        return QDir(commandLineDir).absolutePath();
+    if (!executableDir.isEmpty() && QFileInfo::exists(QDir(executableDir).filePath(Schema::MainFile)))
+        return QDir(executableDir).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void DataFolder::setCurrent(const QString &folder)
+{
+    currentFolder() = QDir(folder).absolutePath();
+}
+
+QString DataFolder::current()
+{
+    return currentFolder();
+}
+
+QString DataFolder::path(const QString &fileName)
+{
+    return QDir(currentFolder()).filePath(fileName);
+}
+
+QString DataFolder::fromArguments(const QStringList &args)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--data-dir") && i + 1 < args.size())
+            return args[i + 1];
+        if (args[i].startsWith(QLatin1String("--data-dir=")))
+            return args[i].mid(11);
+    }
+    return {};
+}

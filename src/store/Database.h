@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// One SQLite connection per database file, shared by every record set on
+// that file, so that writes to several tables of one file can be committed
+// together.  Connections use a rollback journal with full syncing: a write
+// that has returned survives a crash or power cut, and between writes the
+// database file alone is a complete copy (no side files).
+class Database
+{
+public:
+    // The connection for a file of the current data folder (e.g. "DBpalor.mdb"),
+    // opened on first use.  Check isOpen() on the result.
+    static QSqlDatabase connection(const QString &fileName);
+    static QSqlDatabase connectionForPath(const QString &absolutePath);
+
+    // Closes every connection (before a backup replaces a file, or in tests).
+    static void closeAll();
+
+    // Column names of a table as stored, in order (ID included).
+    static QStringList columns(const QSqlDatabase &db, const QString &table);
+
+    // The INTEGER PRIMARY KEY column (the store-assigned ID), or empty.
+    static QString integerKey(const QSqlDatabase &db, const QString &table);
+
+    // Double-quoted SQL identifier.  Only names taken from the schema are
+    // ever quoted this way; values always go through bound parameters.
+    static QString quoted(const QString &identifier);
+};

@@ -1,0 +1,299 @@
+#include "store/Provisioner.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/SeedData.h"
+#include "store/SkinTheme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Columns that are looked up by value: kept fast with an index each
+// (none is unique: the program itself keeps codes unique).
+const QList<QPair<QString, QStringList>> &indexedColumns()
+{
+    static const QList<QPair<QString, QStringList>> list{
+        {Schema::IDE, {"Code", "FName", "LName", "Group"}},
+        {Schema::Answer, {"Code"}},
+        {Schema::Answer2, {"Code"}},
+        {Schema::TafSave, {"Code"}},
+    };
+    return list;
+}
+
+bool hasStoreId(const QString &table)
+{
+    return table == Schema::IDE || table == Schema::Answer || table == Schema::Answer2 || table == Schema::Qu;
+}
+
+bool exec(QSqlQuery &q, const QString &sql, QString *error)
+{
+    if (q.exec(sql))
+        return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+bool insertRow(QSqlDatabase &db, const QString &table, const QStringList &cols, const QStringList &values, QString *error)
+{
+    QSqlQuery q(db);
+    QStringList names, marks;
+    for (const QString &c : cols) {
+        names << Database::quoted(c);
+        marks << QStringLiteral("?");
+    }
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Database::quoted(table), names.join(','), marks.join(',')));
+    for (const QString &v : values)
+        q.addBindValue(v);
+    if (q.exec())
+        return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+bool seed(QSqlDatabase &db, const QString &fileName, QString *error)
+{
+    if (fileName == Schema::MainFile) {
+        for (int i = 1; i <= Schema::ItemCount; ++i) {
+            const QStringList ch = SeedData::itemChoices(i);
+            if (!insertRow(db, Schema::Qu, {"ID", "QUS", "A", "B", "C"},
+                           {QString::number(i), SeedData::itemText(i), ch[0], ch[1], ch[2]}, error))
+                return false;
+        }
+    } else if (fileName == Schema::ThemeFile) {
+        return insertRow(db, Schema::Theme, {"Name", "Adress", "T1", "T2", "T3", "T4", "T5", "T6", "Check1"},
+                         {"", "", "", "", "", "", "", "", "0"}, error);
+    } else if (fileName == Schema::ThemeBFile) {
+        for (int i = 1; i <= SeedData::TafsirRows; ++i) {
+            const SeedData::Paragraphs p = SeedData::tafsir(i);
+            if (!insertRow(db, Schema::Tafsir, {"id", "up", "Down", "radown"}, {QString::number(i), p.up, p.down, ""},
+                           error))
+                return false;
+        }
+    } else if (fileName == Schema::LogoFile) {
+        // The staging tables hold one empty row each.
+        QSqlQuery q(db);
+        return exec(q, QStringLiteral("INSERT INTO Answer DEFAULT VALUES"), error)
+            && exec(q, QStringLiteral("INSERT INTO Answer2 DEFAULT VALUES"), error);
+    }
+    return true;
+}
+
+bool looksLikeSqlite(const QString &path, QString *why)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = tr("فايل را نمي توان خواند (دسترسي ندارد يا در دست برنامه ديگري است)");
+        return false;
+    }
+    const QByteArray head = f.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        *why = f.size() == 0 ? tr("فايل خالي است") : tr("قالب فايل از اين برنامه نيست (شايد فايل برنامه ديگري باشد)");
+        return false;
+    }
+    uint pageSize = qFromBigEndian<quint16>(head.constData() + 16);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
+    const quint32 changeCounter = qFromBigEndian<quint32>(head.constData() + 24);
+    const quint32 validFor = qFromBigEndian<quint32>(head.constData() + 92);
+    if (pageSize < 512 || (changeCounter == validFor && quint64(f.size()) < quint64(pages) * pageSize)) {
+        *why = tr("فايل ناقص است (بخشي از آن از دست رفته است)");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Provisioner::check(const QString &path, const QString &fileName)
+{
+    QString why;
+    if (!looksLikeSqlite(path, &why))
+        return why;
+
+    const QString name = QStringLiteral("pallora-check:%1").arg(path);
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"));
+        if (!db.open()) {
+            problem = tr("فايل باز نمي شود: ") + db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                const QString err = q.lastError().text();
+                problem = err.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+                              ? tr("فايل قفل است و در دست برنامه ديگري است")
+                              : tr("فايل آسيب ديده است: ") + err;
+            } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+                problem = tr("فايل آسيب ديده است");
+            }
+            for (const QString &table : Schema::tablesOf(fileName)) {
+                if (!problem.isEmpty())
+                    break;
+                const QStringList have = Database::columns(db, table);
+                if (have.isEmpty()) {
+                    problem = tr("جدول %1 در آن نيست").arg(table);
+                    break;
+                }
+                for (const QString &col : Schema::columnsOf(table)) {
+                    bool found = false;
+                    for (const QString &h : have)
+                        found = found || h.compare(col, Qt::CaseInsensitive) == 0;
+                    if (!found) {
+                        problem = tr("ستون %1 در جدول %2 نيست").arg(col, table);
+                        break;
+                    }
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
+}
+
+bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
+{
+    const QString target = QDir(folder).filePath(fileName);
+    const QString temp = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+    const QString name = QStringLiteral("pallora-create:%1").arg(temp);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(temp);
+        ok = db.open();
+        if (!ok)
+            *error = db.lastError().text();
+        QSqlQuery q(db);
+        ok = ok && exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error) && db.transaction();
+        for (const auto &def : Schema::tables()) {
+            if (!ok || def.file != fileName)
+                continue;
+            QStringList cols;
+            if (hasStoreId(def.table))
+                cols << QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT");
+            for (const QString &c : def.columns)
+                cols << Database::quoted(c) + QStringLiteral(" TEXT");
+            ok = exec(q, QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(def.table), cols.join(", ")), error);
+        }
+        for (const auto &idx : indexedColumns()) {
+            if (!ok || !Schema::tablesOf(fileName).contains(idx.first))
+                continue;
+            for (const QString &c : idx.second)
+                ok = ok
+                     && exec(q,
+                             QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                 .arg(Database::quoted(QStringLiteral("ix_%1_%2").arg(idx.first, c)),
+                                      Database::quoted(idx.first), Database::quoted(c)),
+                             error);
+        }
+        ok = ok && seed(db, fileName, error);
+        if (ok && !db.commit()) {
+            ok = false;
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    // Only a complete file takes the real name, and never over another file.
+    if (ok && !QFile::rename(temp, target)) {
+        ok = false;
+        *error = tr("نمي توان فايل را ساخت");
+    }
+    if (!ok)
+        QFile::remove(temp);
+    return ok;
+}
+
+bool Provisioner::createSkins(const QString &folder, QStringList *created, QString *error)
+{
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("skin"))) {
+        *error = tr("پوشه skin ساخته نشد");
+        return false;
+    }
+    for (int n = 1; n <= SkinTheme::Count; ++n) {
+        const QString rel = QStringLiteral("skin/%1.skn").arg(n);
+        if (QFileInfo::exists(dir.filePath(rel)))
+            continue;
+        QSaveFile f(dir.filePath(rel));
+        if (!f.open(QIODevice::WriteOnly)) {
+            *error = f.errorString();
+            return false;
+        }
+        f.write(SkinTheme::builtIn(n).toText().toUtf8());
+        if (!f.commit()) {
+            *error = f.errorString();
+            return false;
+        }
+        created->append(rel);
+    }
+    if (!QFileInfo::exists(dir.filePath(QStringLiteral("skin/skin.txt")))) {
+        if (!SkinTheme::writeCurrent(folder, SkinTheme::DefaultNumber)) {
+            *error = tr("فايل skin.txt نوشته نشد");
+            return false;
+        }
+        created->append(QStringLiteral("skin/skin.txt"));
+    }
+    return true;
+}
+
+Provisioner::Result Provisioner::ensure(const QString &folder)
+{
+    Result r;
+    if (!QDir().mkpath(folder)) {
+        r.message = tr("پوشه داده ها ساخته نشد: %1").arg(folder);
+        return r;
+    }
+    const QStringList files{Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile};
+    // Check every present file before creating anything.
+    for (const QString &file : files) {
+        const QString path = QDir(folder).filePath(file);
+        if (!QFileInfo::exists(path))
+            continue;
+        const QString problem = check(path, file);
+        if (!problem.isEmpty()) {
+            r.message = tr("فايل «%1» قابل استفاده نيست: %2.\nاين فايل دست نخورده ماند؛ آن را بررسي کنيد يا از "
+                           "نسخه پشتيبان بازگردانيد.")
+                            .arg(QDir::toNativeSeparators(path), problem);
+            return r;
+        }
+    }
+    for (const QString &file : files) {
+        if (QFileInfo::exists(QDir(folder).filePath(file)))
+            continue;
+        QString error;
+        if (!create(folder, file, &error)) {
+            r.message = tr("فايل «%1» ساخته نشد: %2").arg(QDir::toNativeSeparators(QDir(folder).filePath(file)), error);
+            return r;
+        }
+        r.created << file;
+    }
+    QString error;
+    if (!createSkins(folder, &r.created, &error)) {
+        r.message = tr("فايلهاي پوسته ساخته نشد: %1").arg(error);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}

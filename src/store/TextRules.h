@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Small text rules shared by every window.
+namespace TextRules {
+
+// The number a text begins with, leading blanks skipped; a text without a
+// leading number (an empty one too) is 0.  " 3" -> 3, "12ab" -> 12,
+// "a" -> 0, "-2" -> -2, "2.5" -> 2.5.  Persian and Arabic-Indic digits count
+// as digits.
+double leadingValue(const QString &text);
+// The same, truncated to a whole number.
+int leadingNumber(const QString &text);
+
+// Persian (۰–۹) and Arabic-Indic (٠–٩) digits replaced by ASCII digits.
+QString toAsciiDigits(const QString &text);
+
+// True for 0-9, ۰-۹ and ٠-٩.
+bool isDigit(QChar c);
+
+} // namespace TextRules
