@@ -37,6 +37,7 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &t, const QString &themeNam
     // Frames named as panels and the skinned labels take the panel and title
     // colours; everything else follows the palette.
     const QString sheet = QStringLiteral(
+                              "QLabel, QCheckBox, QRadioButton, QGroupBox { color: %13; }"
                               "QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
                               " border-radius: 4px; padding: 2px 6px; }"
                               "QPushButton:hover { background-color: %4; color: %5; }"
@@ -48,7 +49,7 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &t, const QString &themeNam
                               .arg(t.button.name(), t.buttonText.name(), t.button.darker(140).name(),
                                    t.highlight.name(), t.highlightText.name(), t.buttonText.name() + QStringLiteral("80"),
                                    t.base.name(), t.baseText.name(), t.panel.name())
-                              .arg(t.panelText.name(), t.title.name(), t.titleText.name());
+                              .arg(t.panelText.name(), t.title.name(), t.titleText.name(), t.windowText.name());
     for (QLabel *label : window->findChildren<QLabel *>())
         if (label->objectName().startsWith(QLatin1String("SkinLabel")))
             label->setProperty("skinLabel", true);
