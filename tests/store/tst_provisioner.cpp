@@ -84,6 +84,13 @@ void TestProvisioner::installedRows()
              QStringLiteral("21"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(DISTINCT up) + COUNT(DISTINCT Down) FROM Tafsir"),
              QStringLiteral("42"));
+    // Paragraphs use the same letter forms as the program's own texts (Arabic yeh, Persian kaf).
+    QCOMPARE(folder.scalar(Schema::ThemeBFile,
+                           QStringLiteral("SELECT COUNT(*) FROM Tafsir WHERE instr(up || Down, '%1') > 0 "
+                                          "OR instr(up || Down, '%2') > 0")
+                               .arg(QChar(0x06CC))
+                               .arg(QChar(0x0643))),
+             QStringLiteral("0"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), QStringLiteral("0"));
     QCOMPARE(folder.scalar(Schema::ThemeFile, "SELECT COUNT(*) || Check1 FROM Theme"), QStringLiteral("10"));
     QCOMPARE(folder.scalar(Schema::LogoFile, "SELECT COUNT(*) FROM Answer"), QStringLiteral("1"));
