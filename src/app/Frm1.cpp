@@ -83,6 +83,15 @@ Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
     m_title->setFont(Fonts::titr(16));
     m_title->setAlignment(Qt::AlignCenter);
 
+    // Greeting in the work area; the work panels open over it.
+    auto *welcome = new QLabel(QStringLiteral("به نرم افزار Pallora خوش آمديد\n"
+                                              "براي شروع، از منوي سمت راست يک گزينه را انتخاب کنيد"),
+                               this);
+    welcome->setObjectName(QStringLiteral("LabelWelcome"));
+    welcome->setFont(Fonts::titr(14));
+    welcome->setAlignment(Qt::AlignCenter);
+    welcome->setGeometry(Twips::rect(1200, 1200, 7350, 2100));
+
     openRecordSets();
     buildMenu();
     buildPanels();
