@@ -2,7 +2,8 @@
 
 #include "store/RecordSet.h"
 
-namespace ClinicContactBlock {
+namespace ClinicContactBlock
+{
 
 QString build(const RecordSet &settings)
 {

@@ -6,6 +6,7 @@ class RecordSet;
 
 // The clinic's contact lines for reports: the non-empty values of T1 to T6
 // of the settings row, in that order, each followed by CR LF.
-namespace ClinicContactBlock {
+namespace ClinicContactBlock
+{
 QString build(const RecordSet &settings);
 }

@@ -26,7 +26,8 @@
 #include <QToolButton>
 #include <QUrl>
 
-namespace {
+namespace
+{
 const QString NotConfigured = QStringLiteral("نشاني سايت فروشنده در تنظيمات برنامه (فايل vendor.ini) ثبت نشده است");
 
 QFrame *hiddenFrame(const QString &name, const QRect &place, QWidget *parent)
@@ -56,8 +57,8 @@ QPixmap bannerPicture(const QSize &size)
     p.drawText(left, Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute, QStringLiteral("Pallora"));
     p.setFont(Fonts::titr(13));
     const QRect right(size.width() / 3, 0, size.width() * 2 / 3 - 16, size.height());
-    p.drawText(right, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute,
-               QStringLiteral("آزمون شخصيت شانزده عاملي"));
+    p.drawText(
+        right, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute, QStringLiteral("آزمون شخصيت شانزده عاملي"));
     return pm;
 }
 } // namespace
@@ -71,7 +72,7 @@ Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
     setObjectName(QStringLiteral("Frm1"));
     setWindowTitle(QStringLiteral("Pallora"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setLayoutDirection(Qt::RightToLeft);
     const QRect place = Twips::rect(2340, 765, 10920, 8040);
     setFixedSize(place.size());
@@ -86,7 +87,7 @@ Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
     // Greeting in the work area; the work panels open over it.
     auto *welcome = new QLabel(QStringLiteral("به نرم افزار Pallora خوش آمديد\n"
                                               "براي شروع، از منوي سمت راست يک گزينه را انتخاب کنيد"),
-                               this);
+        this);
     welcome->setObjectName(QStringLiteral("LabelWelcome"));
     welcome->setFont(Fonts::titr(14));
     welcome->setAlignment(Qt::AlignCenter);
@@ -105,7 +106,8 @@ Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
     armUpdateCheck();
 
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("Command6"))->click(); });
+    connect(
+        esc, &QShortcut::activated, this, [this] { findChild<QPushButton *>(QStringLiteral("Command6"))->click(); });
 }
 
 Frm1 *Frm1::showNew()
@@ -124,10 +126,9 @@ RecordSet *Frm1::recordSet(const QString &name) const
 
 void Frm1::openRecordSets()
 {
-    const QList<QPair<QString, QString>> sets{{Schema::ThemeFile, Schema::Theme}, {Schema::MainFile, Schema::IDE},
-                                              {Schema::MainFile, Schema::Answer2}, {Schema::MainFile, Schema::Answer},
-                                              {Schema::MainFile, Schema::IDE}, {Schema::MainFile, Schema::Answer},
-                                              {Schema::MainFile, Schema::Qu}};
+    const QList<QPair<QString, QString>> sets { { Schema::ThemeFile, Schema::Theme }, { Schema::MainFile, Schema::IDE },
+        { Schema::MainFile, Schema::Answer2 }, { Schema::MainFile, Schema::Answer }, { Schema::MainFile, Schema::IDE },
+        { Schema::MainFile, Schema::Answer }, { Schema::MainFile, Schema::Qu } };
     for (int i = 0; i < sets.size(); ++i) {
         auto *rs = new RecordSet(sets[i].first, sets[i].second, this);
         rs->setObjectName(QStringLiteral("Adodc%1").arg(i + 1));
@@ -156,24 +157,24 @@ void Frm1::buildMenu()
         void (Frm1::*run)();
         QString help;
     };
-    const QList<Item> items{
-        {"Command1", QStringLiteral("ثبت نام آزمودني"), nullptr,
-         QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست کليک کرده و ")
-             + QStringLiteral("کد آزمودني") + QStringLiteral(" را وارد کنيد")},
-        {"Command2", QStringLiteral("اجراي تست"), &Frm1::runTest,
-         QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد ")},
-        {"Command3", QStringLiteral("کليد گذاري"), &Frm1::runScoring,
-         QStringLiteral(" جهت کليد گذاري و مشاهده نتيجه تست روي اين دکمه کليک مي کنيد")},
-        {"Command4", QStringLiteral("نمايش کد آزمودني"), &Frm1::runCodeLookup,
-         QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي توانيد آن را بدست "
-                        "بياوريد")},
-        {"Command5", QStringLiteral("فايل آزمودني"), &Frm1::runSubjectFile, QStringLiteral(" ماشين حساب")},
-        {"Command11", QStringLiteral("پاسخنامه"), &Frm1::runAnswerSheet, QString()},
-        {"Command9", QStringLiteral("تنظيمات"), &Frm1::runSettings,
-         QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد: نام و آدرس کلينيک و ... را وارد کنيد")},
-        {"about1", QStringLiteral("درباره ما"), &Frm1::runAbout, QString()},
-        {"Cmdupdate", QStringLiteral("بروزرساني"), &Frm1::runUpdate, QString()},
-        {"Command6", QStringLiteral("خروج"), &Frm1::runExit, QString()},
+    const QList<Item> items {
+        { "Command1", QStringLiteral("ثبت نام آزمودني"), nullptr,
+            QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست کليک کرده و ")
+                + QStringLiteral("کد آزمودني") + QStringLiteral(" را وارد کنيد") },
+        { "Command2", QStringLiteral("اجراي تست"), &Frm1::runTest,
+            QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد ") },
+        { "Command3", QStringLiteral("کليد گذاري"), &Frm1::runScoring,
+            QStringLiteral(" جهت کليد گذاري و مشاهده نتيجه تست روي اين دکمه کليک مي کنيد") },
+        { "Command4", QStringLiteral("نمايش کد آزمودني"), &Frm1::runCodeLookup,
+            QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي توانيد آن را بدست "
+                           "بياوريد") },
+        { "Command5", QStringLiteral("فايل آزمودني"), &Frm1::runSubjectFile, QStringLiteral(" ماشين حساب") },
+        { "Command11", QStringLiteral("پاسخنامه"), &Frm1::runAnswerSheet, QString() },
+        { "Command9", QStringLiteral("تنظيمات"), &Frm1::runSettings,
+            QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد: نام و آدرس کلينيک و ... را وارد کنيد") },
+        { "about1", QStringLiteral("درباره ما"), &Frm1::runAbout, QString() },
+        { "Cmdupdate", QStringLiteral("بروزرساني"), &Frm1::runUpdate, QString() },
+        { "Command6", QStringLiteral("خروج"), &Frm1::runExit, QString() },
     };
     // Ten buttons of 555 twips (the exit button 675) spread evenly.
     int top = 120;
@@ -200,8 +201,9 @@ void Frm1::buildMenu()
 
 void Frm1::buildPanels()
 {
-    m_registration = new RegistrationPanel({m_sets["Adodc2"], m_sets["Adodc5"], m_sets["Adodc3"], m_sets["Adodc6"]},
-                                           m_binder, m_register, [this] { HideWorkPanels(); }, this);
+    m_registration = new RegistrationPanel(
+        { m_sets["Adodc2"], m_sets["Adodc5"], m_sets["Adodc3"], m_sets["Adodc6"] }, m_binder, m_register,
+        [this] { HideWorkPanels(); }, this);
     m_registration->setGeometry(Twips::rect(1200, 780, 7350, 2895));
     connect(m_register, &QPushButton::clicked, m_registration, &RegistrationPanel::StartRegistration);
 
@@ -232,11 +234,10 @@ void Frm1::buildPanels()
 
     // New-version notice of the update check.
     m_newVersion = hiddenFrame(QStringLiteral("Frame2"), Twips::rect(1200, 780, 7350, 2400), this);
-    const QList<QPair<QString, int>> lines{
-        {QStringLiteral("آپديت جديد نرم افزار"), 120},
-        {QStringLiteral("ورژن جديد نرم افزار بر روي سايت قرار گرفته است جهت آپديت  روي دكمه بروزرساني كليك كنيد"),
-         720},
-        {QStringLiteral("قبل از بروزرساني حتما بكاپ بگيريد"), 1320}};
+    const QList<QPair<QString, int>> lines { { QStringLiteral("آپديت جديد نرم افزار"), 120 },
+        { QStringLiteral("ورژن جديد نرم افزار بر روي سايت قرار گرفته است جهت آپديت  روي دكمه بروزرساني كليك كنيد"),
+            720 },
+        { QStringLiteral("قبل از بروزرساني حتما بكاپ بگيريد"), 1320 } };
     for (const auto &line : lines) {
         auto *l = new QLabel(line.first, m_newVersion);
         l->setFont(line.second == 120 ? Fonts::titr(13) : Fonts::nazanin(12, true));
@@ -262,7 +263,7 @@ void Frm1::buildLinkArea()
     m_banner->setAutoRaise(true);
     m_banner->setCursor(Qt::PointingHandCursor);
     connect(m_banner, &QToolButton::clicked, this, [this] {
-        for (const QUrl &u : {m_links.site(), m_links.shop()})
+        for (const QUrl &u : { m_links.site(), m_links.shop() })
             if (!u.isEmpty())
                 m_openUrl(u);
     });
@@ -285,7 +286,7 @@ void Frm1::buildLinkArea()
     m_help->setObjectName(QStringLiteral("CmdHelp"));
     m_help->setGeometry(Twips::rect(120, 105, 1050, 480));
     connect(m_help, &QPushButton::clicked, this, [this] { m_openUrl(m_links.helpPage()); });
-    for (QPushButton *b : {m_channel, m_softList, m_help}) {
+    for (QPushButton *b : { m_channel, m_softList, m_help }) {
         b->setFont(Fonts::nazanin(12, true));
         b->setAutoDefault(false);
     }
@@ -317,17 +318,17 @@ void Frm1::configureLinks()
 {
     const QString handle = m_links.channelHandle();
     m_channelLine->setText(QStringLiteral("جهت اطلاع از بروزرساني نرم افزارها، در کانال تلگرام ما عضو شويد")
-                           + (handle.isEmpty() ? QString() : QStringLiteral(" \u200E@") + handle));
+        + (handle.isEmpty() ? QString() : QStringLiteral(" \u200E@") + handle));
     const struct {
         QWidget *control;
         bool usable;
         QString tip;
     } links[] = {
-        {m_help, !m_links.helpPage().isEmpty(), QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد")},
-        {m_softList, !m_links.softwareList().isEmpty(), QString()},
-        {m_channel, !m_links.channelPage().isEmpty(), QString()},
-        {m_banner, !m_links.site().isEmpty() || !m_links.shop().isEmpty(),
-         QStringLiteral("جهت ورود به سايت کليک کنيد")},
+        { m_help, !m_links.helpPage().isEmpty(), QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد") },
+        { m_softList, !m_links.softwareList().isEmpty(), QString() },
+        { m_channel, !m_links.channelPage().isEmpty(), QString() },
+        { m_banner, !m_links.site().isEmpty() || !m_links.shop().isEmpty(),
+            QStringLiteral("جهت ورود به سايت کليک کنيد") },
     };
     for (const auto &l : links) {
         l.control->setEnabled(l.usable);
@@ -346,14 +347,14 @@ void Frm1::loadLogo()
         return;
     }
     m_logo->setPixmap(QPixmap::fromImage(image));
-    m_logoPreview->setPixmap(QPixmap::fromImage(image.scaled(m_logoPreview->contentsRect().size(),
-                                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    m_logoPreview->setPixmap(QPixmap::fromImage(
+        image.scaled(m_logoPreview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void Frm1::HideWorkPanels()
 {
-    for (QWidget *panel : {static_cast<QWidget *>(m_themeChooser), static_cast<QWidget *>(m_registration),
-                           static_cast<QWidget *>(m_settingsMenu), static_cast<QWidget *>(m_clinicForm)})
+    for (QWidget *panel : { static_cast<QWidget *>(m_themeChooser), static_cast<QWidget *>(m_registration),
+             static_cast<QWidget *>(m_settingsMenu), static_cast<QWidget *>(m_clinicForm) })
         panel->hide();
     m_register->setEnabled(true);
     // Re-read the subjects: a registration begun and not saved is dropped
@@ -457,7 +458,7 @@ void Frm1::runUpdate()
 
 void Frm1::runExit()
 {
-    for (const char *name : {"Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc6"})
+    for (const char *name : { "Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc6" })
         m_sets[QLatin1String(name)]->refresh();
     HideWorkPanels();
     close();

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QWidget>
-
 #include <functional>
 
 class FieldBinder;
@@ -94,21 +93,21 @@ private:
     FieldBinder *m_binder;
     QHash<QString, RecordSet *> m_sets;
 
-    QLabel *m_title;        // SkinLabel1
-    QLabel *m_helpLine;     // SkinLabel2
-    QLabel *m_version;      // SkinLabel9
-    QLineEdit *m_handover;  // Text3
+    QLabel *m_title; // SkinLabel1
+    QLabel *m_helpLine; // SkinLabel2
+    QLabel *m_version; // SkinLabel9
+    QLineEdit *m_handover; // Text3
     QPlainTextEdit *m_contact; // Txtmosh
     QString m_contactBlock;
     QLineEdit *m_clinicName;
-    QFrame *m_menu;         // Frame7
+    QFrame *m_menu; // Frame7
     QPushButton *m_register; // Command1
     RegistrationPanel *m_registration; // Frame10
     QFrame *m_settingsMenu, *m_clinicForm, *m_themeChooser, *m_itemEditor, *m_newVersion;
-    QLabel *m_logo;         // Image1
-    QLabel *m_logoPreview;  // Picture2
+    QLabel *m_logo; // Image1
+    QLabel *m_logoPreview; // Picture2
     QPushButton *m_help, *m_channel, *m_softList; // CmdHelp, Cmandkanal, Command14
-    QToolButton *m_banner;  // Picture1
+    QToolButton *m_banner; // Picture1
     QLabel *m_channelLine;
     QHash<QWidget *, QString> m_helpTexts;
     bool m_ending = false;

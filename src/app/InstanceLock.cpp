@@ -2,12 +2,13 @@
 
 #include <QDir>
 #include <QLockFile>
-
 #include <memory>
 
-namespace InstanceLock {
+namespace InstanceLock
+{
 
-namespace {
+namespace
+{
 struct Held {
     QString folder;
     std::unique_ptr<QLockFile> file;

@@ -5,7 +5,8 @@
 // One running program per data folder: a lock file in the folder, held for
 // the life of the process.  A lock left behind by a process that no longer
 // runs (a crash) is taken over.
-namespace InstanceLock {
+namespace InstanceLock
+{
 
 inline const QString FileName = QStringLiteral("pallora.lock");
 

@@ -5,13 +5,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace OfficeCheck {
+namespace OfficeCheck
+{
 
-namespace {
+namespace
+{
 bool xdgMimeDefault()
 {
     QProcess p;
-    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), DocxMimeType});
+    p.start(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), DocxMimeType });
     if (!p.waitForStarted(2000))
         return false;
     if (!p.waitForFinished(5000)) {
@@ -43,7 +45,7 @@ bool declaresDocx(const QString &desktopFile)
 bool docxHandlerIn(const QStringList &applicationFolders)
 {
     for (const QString &folder : applicationFolders) {
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             if (declaresDocx(it.next()))
                 return true;

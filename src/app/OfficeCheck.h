@@ -5,10 +5,11 @@
 // Is there an application on this system that opens word-processor
 // documents (.docx)?  The program writes and reads its office files itself;
 // the user needs such an application only to open what it exports.
-namespace OfficeCheck {
+namespace OfficeCheck
+{
 
-inline const QString DocxMimeType =
-    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+inline const QString DocxMimeType
+    = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
 
 // The system's answer: the default handler known to xdg-mime, else any
 // desktop entry in the system's application folders that declares the type.

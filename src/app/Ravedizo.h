@@ -5,7 +5,8 @@
 class Frm1;
 
 // Start-up of the program.
-namespace Ravedizo {
+namespace Ravedizo
+{
 
 // Refuses a second program on the same data folder ("برنامه در حال اجراست"),
 // warns when no application opens office documents, and shows the main

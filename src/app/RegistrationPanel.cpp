@@ -18,7 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -33,7 +34,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 } // namespace
 
 RegistrationPanel::RegistrationPanel(const Sources &sources, FieldBinder *binder, QPushButton *menuButton,
-                                     std::function<void()> hideWorkPanels, QWidget *parent)
+    std::function<void()> hideWorkPanels, QWidget *parent)
     : QFrame(parent)
     , m_rs(sources)
     , m_binder(binder)
@@ -65,19 +66,18 @@ RegistrationPanel::RegistrationPanel(const Sources &sources, FieldBinder *binder
     m_marital = addField(QStringLiteral("Text15"), QStringLiteral("Taahol"));
     m_sex = addField(QStringLiteral("Text16"), QStringLiteral("Jens"));
     m_group = addField(QStringLiteral("Text17"), QStringLiteral("Group"));
-    for (QLineEdit *hidden : {m_marital, m_sex, m_group})
+    for (QLineEdit *hidden : { m_marital, m_sex, m_group })
         hidden->hide();
     m_maritalList = addList(QStringLiteral("Combo1"),
-                            {QStringLiteral("مجرد"), QStringLiteral("متأهل"), QStringLiteral("مطلقه"),
-                             QStringLiteral("بيوه")},
-                            m_marital);
+        { QStringLiteral("مجرد"), QStringLiteral("متأهل"), QStringLiteral("مطلقه"), QStringLiteral("بيوه") },
+        m_marital);
     m_maritalList->setToolTip(QStringLiteral("وضعيت تأهل خود را مشخص کنيد"));
-    m_sexList = addList(QStringLiteral("Combo2"), {QStringLiteral("مرد"), QStringLiteral("زن")}, m_sex);
+    m_sexList = addList(QStringLiteral("Combo2"), { QStringLiteral("مرد"), QStringLiteral("زن") }, m_sex);
     m_sexList->setToolTip(QStringLiteral("جنسيت را انتخاب كنيد"));
     m_groupList = addList(QStringLiteral("Combo3"),
-                          {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
-                           QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")},
-                          m_group);
+        { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"),
+            QStringLiteral("F"), QStringLiteral("G") },
+        m_group);
 
     // Hidden fields of the code-check record set.
     auto *codeCheck = new QLineEdit(this);
@@ -90,16 +90,12 @@ RegistrationPanel::RegistrationPanel(const Sources &sources, FieldBinder *binder
     m_binder->bind(nameCheck, m_rs.codes, QStringLiteral("FName"));
 
     // Right-hand column pair first: the grid mirrors right to left.
-    const QList<QPair<QString, QWidget *>> first{{QStringLiteral(":کدآزمودني"), m_code},
-                                                 {QStringLiteral(":نام"), m_firstName},
-                                                 {QStringLiteral(":نام خانوادگي"), m_lastName},
-                                                 {QStringLiteral(":سن"), m_age},
-                                                 {QStringLiteral(":تحصيلات"), m_education}};
-    const QList<QPair<QString, QWidget *>> second{{QStringLiteral(":جنس"), m_sexList},
-                                                  {QStringLiteral(":تاهل"), m_maritalList},
-                                                  {QStringLiteral(":گروه"), m_groupList},
-                                                  {QStringLiteral(":تاريخ"), m_date},
-                                                  {QStringLiteral(":ساعت"), m_time}};
+    const QList<QPair<QString, QWidget *>> first { { QStringLiteral(":کدآزمودني"), m_code },
+        { QStringLiteral(":نام"), m_firstName }, { QStringLiteral(":نام خانوادگي"), m_lastName },
+        { QStringLiteral(":سن"), m_age }, { QStringLiteral(":تحصيلات"), m_education } };
+    const QList<QPair<QString, QWidget *>> second { { QStringLiteral(":جنس"), m_sexList },
+        { QStringLiteral(":تاهل"), m_maritalList }, { QStringLiteral(":گروه"), m_groupList },
+        { QStringLiteral(":تاريخ"), m_date }, { QStringLiteral(":ساعت"), m_time } };
     for (int row = 0; row < first.size(); ++row) {
         grid->addWidget(caption(first[row].first, this), row, 0);
         grid->addWidget(first[row].second, row, 1);
@@ -111,7 +107,7 @@ RegistrationPanel::RegistrationPanel(const Sources &sources, FieldBinder *binder
     save->setObjectName(QStringLiteral("Command8"));
     auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
     cancel->setObjectName(QStringLiteral("Command10"));
-    for (QPushButton *b : {save, cancel}) {
+    for (QPushButton *b : { save, cancel }) {
         b->setFont(Fonts::nazanin(12, true));
         b->setMinimumWidth(70);
         b->setAutoDefault(false);
@@ -161,7 +157,7 @@ void RegistrationPanel::StartRegistration()
     show();
     raise();
     m_rs.subjects->addNew();
-    for (QComboBox *c : {m_maritalList, m_sexList, m_groupList})
+    for (QComboBox *c : { m_maritalList, m_sexList, m_groupList })
         c->setCurrentIndex(-1);
     const QDateTime now = QDateTime::currentDateTime();
     m_time->setText(Module7::ClockText(now.time()));
@@ -182,7 +178,7 @@ void RegistrationPanel::SaveRegistration()
 {
     copyListsToFields();
     // Digits typed on a Persian keyboard are stored as ASCII digits.
-    for (QLineEdit *e : {m_code, m_age, m_date})
+    for (QLineEdit *e : { m_code, m_age, m_date })
         e->setText(TextRules::toAsciiDigits(e->text()));
 
     struct Check {
@@ -191,14 +187,14 @@ void RegistrationPanel::SaveRegistration()
         QString notice;
     };
     const Check checks[] = {
-        {m_code, m_code->text(), QStringLiteral("کد آزمودني را وارد کنيد")},
-        {m_firstName, m_firstName->text(), QStringLiteral("نام آزمودني را وارد کنيد")},
-        {m_lastName, m_lastName->text(), QStringLiteral("نام خانوادگي آزمودني را وارد کنيد")},
-        {m_sexList, m_sex->text(), QStringLiteral("جنسيت آزمودني را مشخص کنيد")},
-        {m_age, m_age->text(), QStringLiteral("سن آزمودني را وارد کنيد")},
-        {m_maritalList, m_marital->text(), QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد")},
-        {m_groupList, m_group->text(), QStringLiteral("گروه را مشخص کنيد")},
-        {m_education, m_education->text(), QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد")},
+        { m_code, m_code->text(), QStringLiteral("کد آزمودني را وارد کنيد") },
+        { m_firstName, m_firstName->text(), QStringLiteral("نام آزمودني را وارد کنيد") },
+        { m_lastName, m_lastName->text(), QStringLiteral("نام خانوادگي آزمودني را وارد کنيد") },
+        { m_sexList, m_sex->text(), QStringLiteral("جنسيت آزمودني را مشخص کنيد") },
+        { m_age, m_age->text(), QStringLiteral("سن آزمودني را وارد کنيد") },
+        { m_maritalList, m_marital->text(), QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد") },
+        { m_groupList, m_group->text(), QStringLiteral("گروه را مشخص کنيد") },
+        { m_education, m_education->text(), QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد") },
     };
     for (const Check &c : checks) {
         if (c.text.trimmed().isEmpty()) {
@@ -222,9 +218,9 @@ void RegistrationPanel::SaveRegistration()
         // Nothing was stored; the form keeps everything the user typed.
         m_binder->refresh(m_rs.subjects);
         Prompts::message(window(), QMessageBox::Critical, QStringLiteral("خطا در ذخيره"),
-                         QStringLiteral("اطلاعات آزمودني ذخيره نشد و هيچ چيز در بانک اطلاعاتي ثبت نشد.\n"
-                                        "اطلاعات فرم باقي مانده است؛ لطفا دوباره ذخيره کنيد.\n\n%1")
-                             .arg(error));
+            QStringLiteral("اطلاعات آزمودني ذخيره نشد و هيچ چيز در بانک اطلاعاتي ثبت نشد.\n"
+                           "اطلاعات فرم باقي مانده است؛ لطفا دوباره ذخيره کنيد.\n\n%1")
+                .arg(error));
         return;
     }
     m_menuButton->setEnabled(true);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFrame>
-
 #include <functional>
 
 class FieldBinder;
@@ -19,13 +18,13 @@ class RegistrationPanel : public QFrame
 public:
     struct Sources {
         RecordSet *subjects; // Adodc2: the new IDE row
-        RecordSet *codes;    // Adodc5: IDE, for proposing and checking codes
-        RecordSet *answer2;  // Adodc3
-        RecordSet *answer;   // Adodc6
+        RecordSet *codes; // Adodc5: IDE, for proposing and checking codes
+        RecordSet *answer2; // Adodc3
+        RecordSet *answer; // Adodc6
     };
 
     RegistrationPanel(const Sources &sources, FieldBinder *binder, QPushButton *menuButton,
-                      std::function<void()> hideWorkPanels, QWidget *parent);
+        std::function<void()> hideWorkPanels, QWidget *parent);
 
     void StartRegistration();
     void SuggestSubjectCode();

@@ -5,7 +5,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-namespace {
+namespace
+{
 // Only absolute web addresses are accepted; anything else counts as unset.
 QUrl webAddress(const QString &text)
 {

@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
 
     // A second program on the same data folder must not touch it, not even
     // to provision it: the lock comes first.
-    const QString folder =
-        DataFolder::resolve(DataFolder::fromArguments(app.arguments()), QCoreApplication::applicationDirPath());
+    const QString folder
+        = DataFolder::resolve(DataFolder::fromArguments(app.arguments()), QCoreApplication::applicationDirPath());
     QDir().mkpath(folder);
     DataFolder::setCurrent(folder);
     if (!InstanceLock::acquire(folder)) {

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
-namespace SubjectCodes {
+namespace SubjectCodes
+{
 
-namespace {
+namespace
+{
 QString nextOf(const QString &code)
 {
     const double v = TextRules::leadingValue(code);

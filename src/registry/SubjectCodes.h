@@ -9,7 +9,8 @@ class RecordSet;
 // every code already in use.  Empty when no subject is registered yet.
 // Works on a record set of IDE that serves only for such checks: it is
 // re-read first and left filtered on the proposal.
-namespace SubjectCodes {
+namespace SubjectCodes
+{
 QString suggest(RecordSet &subjects);
 bool isTaken(RecordSet &subjects, const QString &code);
 }

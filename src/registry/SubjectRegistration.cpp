@@ -5,9 +5,11 @@
 
 #include <QHash>
 
-namespace SubjectRegistration {
+namespace SubjectRegistration
+{
 
-namespace {
+namespace
+{
 bool writeAll(RecordSet &subjects, RecordSet &answer2, RecordSet &answer, const QString &code, QString *error)
 {
     Transaction t(subjects.fileName());
@@ -20,7 +22,7 @@ bool writeAll(RecordSet &subjects, RecordSet &answer2, RecordSet &answer, const 
     answer.addNew();
     answer.setValue(QStringLiteral("Code"), code);
     subjects.setValue(QStringLiteral("Code"), code);
-    for (RecordSet *rs : {&answer2, &answer, &subjects}) {
+    for (RecordSet *rs : { &answer2, &answer, &subjects }) {
         if (!rs->update()) {
             *error = rs->lastError();
             return false; // the transaction rolls back

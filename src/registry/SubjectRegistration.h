@@ -10,6 +10,7 @@ class RecordSet;
 // stored, or none is: then the subjects record set again holds a new,
 // unsaved row with every value the user had entered, so nothing typed is
 // lost and the save can be tried again.
-namespace SubjectRegistration {
+namespace SubjectRegistration
+{
 bool write(RecordSet &subjects, RecordSet &answer2, RecordSet &answer, const QString &code, QString *error);
 }

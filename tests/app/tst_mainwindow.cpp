@@ -14,11 +14,11 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 const QString NotConfigured = QStringLiteral("نشاني سايت فروشنده در تنظيمات برنامه (فايل vendor.ini) ثبت نشده است");
 
-template <typename T = QWidget>
-T *child(QWidget *w, const char *name)
+template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QLatin1String(name));
     if (!c)
@@ -76,12 +76,12 @@ void TestMainWindow::layoutAndMenu()
 
     QWidget *menu = child(&w, "Frame7");
     QCOMPARE(menu->geometry(), QRect(576, 48, 149, 452));
-    const QList<QPair<const char *, QString>> order{
-        {"Command1", QStringLiteral("ثبت نام آزمودني")}, {"Command2", QStringLiteral("اجراي تست")},
-        {"Command3", QStringLiteral("کليد گذاري")},      {"Command4", QStringLiteral("نمايش کد آزمودني")},
-        {"Command5", QStringLiteral("فايل آزمودني")},    {"Command11", QStringLiteral("پاسخنامه")},
-        {"Command9", QStringLiteral("تنظيمات")},         {"about1", QStringLiteral("درباره ما")},
-        {"Cmdupdate", QStringLiteral("بروزرساني")},      {"Command6", QStringLiteral("خروج")}};
+    const QList<QPair<const char *, QString>> order { { "Command1", QStringLiteral("ثبت نام آزمودني") },
+        { "Command2", QStringLiteral("اجراي تست") }, { "Command3", QStringLiteral("کليد گذاري") },
+        { "Command4", QStringLiteral("نمايش کد آزمودني") }, { "Command5", QStringLiteral("فايل آزمودني") },
+        { "Command11", QStringLiteral("پاسخنامه") }, { "Command9", QStringLiteral("تنظيمات") },
+        { "about1", QStringLiteral("درباره ما") }, { "Cmdupdate", QStringLiteral("بروزرساني") },
+        { "Command6", QStringLiteral("خروج") } };
     int lastBottom = 0;
     for (const auto &item : order) {
         auto *b = child<QPushButton>(&w, item.first);
@@ -97,7 +97,7 @@ void TestMainWindow::layoutAndMenu()
     }
     QVERIFY(lastBottom < menu->height());
 
-    for (const char *panel : {"Frame10", "Frame8", "Frame9", "Frame6", "Frame1", "Frame2"})
+    for (const char *panel : { "Frame10", "Frame8", "Frame9", "Frame6", "Frame1", "Frame2" })
         QVERIFY2(!child(&w, panel)->isVisible() && child(&w, panel)->isHidden(), panel);
     QVERIFY(child(&w, "SkinLabel2")->isHidden());
     QVERIFY(prompts.messages.isEmpty());
@@ -108,16 +108,20 @@ void TestMainWindow::commandsNeedASubject_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("stored"); // "", "ide" (IDE row only), "full"
     QTest::addColumn<bool>("acts");
-    for (const char *c : {"Command2", "Command3", "Command4", "Command11"}) {
+    for (const char *c : { "Command2", "Command3", "Command4", "Command11" }) {
         QTest::addRow("%s, empty database", c) << c << "" << false;
         QTest::addRow("%s, subject", c) << c << "full" << true;
     }
     // The test session and scoring need an IDE row; the code lookup and the
     // answer sheet an Answer2 row.
-    QTest::addRow("Command2, IDE row only") << "Command2" << "ide" << true;
-    QTest::addRow("Command4, IDE row only") << "Command4" << "ide" << false;
-    QTest::addRow("Command11, IDE row only") << "Command11" << "ide" << false;
-    QTest::addRow("Command5 always") << "Command5" << "" << true;
+    QTest::addRow("Command2, IDE row only") << "Command2"
+                                            << "ide" << true;
+    QTest::addRow("Command4, IDE row only") << "Command4"
+                                            << "ide" << false;
+    QTest::addRow("Command11, IDE row only") << "Command11"
+                                             << "ide" << false;
+    QTest::addRow("Command5 always") << "Command5"
+                                     << "" << true;
 }
 
 // A command whose precondition fails does nothing at all: even a begun
@@ -154,17 +158,20 @@ void TestMainWindow::hoverHelp()
 
     // Before the registration button was passed, the line changes unseen.
     hover(child(&w, "Command9"));
-    QCOMPARE(line->text(), QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد: نام و آدرس کلينيک و ... را وارد کنيد"));
+    QCOMPARE(
+        line->text(), QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد: نام و آدرس کلينيک و ... را وارد کنيد"));
     QVERIFY(!line->isVisible());
 
     hover(child(&w, "Command1"));
     QVERIFY(line->isVisible());
-    QCOMPARE(line->text(), QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست "
-                                          "کليک کرده و کد آزمودني را وارد کنيد"));
+    QCOMPARE(line->text(),
+        QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست "
+                       "کليک کرده و کد آزمودني را وارد کنيد"));
 
     hover(child(&w, "Command4"));
-    QCOMPARE(line->text(), QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي "
-                                          "توانيد آن را بدست بياوريد"));
+    QCOMPARE(line->text(),
+        QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي "
+                       "توانيد آن را بدست بياوريد"));
     hover(child(&w, "Command5"));
     QCOMPARE(line->text(), QStringLiteral(" ماشين حساب"));
     // A button without a help text leaves the line as it was.
@@ -173,14 +180,14 @@ void TestMainWindow::hoverHelp()
     QVERIFY(line->isVisible());
 
     // The bare menu panel empties it; it stays visible.
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(child(&w, "Frame7"), &move);
     QCOMPARE(line->text(), QString());
     QVERIFY(line->isVisible());
     hover(child(&w, "Command2"));
     QCOMPARE(line->text(),
-             QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد "));
+        QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد "));
 }
 
 void TestMainWindow::titleFollowsClinicName()
@@ -201,8 +208,8 @@ void TestMainWindow::contactBlockOnActivation()
 {
     TestDataFolder data;
     QVERIFY(data.exec(QStringLiteral("Theme.skn"),
-                      QStringLiteral("UPDATE Theme SET T1 = 'info@clinic.ir', T2 = '', T3 = NULL, T4 = "
-                                     "'clinic.ir', T5 = '', T6 = ''")));
+        QStringLiteral("UPDATE Theme SET T1 = 'info@clinic.ir', T2 = '', T3 = NULL, T4 = "
+                       "'clinic.ir', T5 = '', T6 = ''")));
     Frm1 w;
     showActive(&w);
     auto *block = child<QPlainTextEdit>(&w, "Txtmosh");
@@ -248,7 +255,8 @@ void TestMainWindow::leavingEndsTheProgram()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ending.count(), 1);
     QVERIFY(!w.recordSet(QStringLiteral("Adodc2"))->isDirty());
-    QCOMPARE(data.scalar(QStringLiteral("DBpalor.mdb"), QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("0"));
+    QCOMPARE(
+        data.scalar(QStringLiteral("DBpalor.mdb"), QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("0"));
 }
 
 void TestMainWindow::handoverDoesNotEnd()
@@ -294,7 +302,7 @@ void TestMainWindow::linksNeedConfiguration()
     TestDataFolder data;
     QList<QUrl> opened;
     Frm1 w([&](const QUrl &u) { return opened << u, true; });
-    for (const char *name : {"CmdHelp", "Command14", "Cmandkanal", "Picture1"}) {
+    for (const char *name : { "CmdHelp", "Command14", "Cmandkanal", "Picture1" }) {
         QWidget *c = child(&w, name);
         QVERIFY2(!c->isEnabled(), name);
         QCOMPARE(c->toolTip(), NotConfigured);
@@ -303,7 +311,7 @@ void TestMainWindow::linksNeedConfiguration()
     child<QToolButton>(&w, "Picture1")->click();
     QVERIFY(opened.isEmpty());
     QCOMPARE(child<QLabel>(&w, "Label13")->text(),
-             QStringLiteral("جهت اطلاع از بروزرساني نرم افزارها، در کانال تلگرام ما عضو شويد"));
+        QStringLiteral("جهت اطلاع از بروزرساني نرم افزارها، در کانال تلگرام ما عضو شويد"));
 }
 
 void TestMainWindow::linksOpenVendorAddresses()
@@ -316,7 +324,7 @@ void TestMainWindow::linksOpenVendorAddresses()
     QList<QUrl> opened;
     Frm1 w([&](const QUrl &u) { return opened << u, true; });
     showActive(&w);
-    for (const char *name : {"CmdHelp", "Command14", "Cmandkanal", "Picture1"})
+    for (const char *name : { "CmdHelp", "Command14", "Cmandkanal", "Picture1" })
         QVERIFY2(child(&w, name)->isEnabled(), name);
     QCOMPARE(child(&w, "Picture1")->toolTip(), QStringLiteral("جهت ورود به سايت کليک کنيد"));
     QCOMPARE(child(&w, "CmdHelp")->toolTip(), QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
@@ -326,11 +334,10 @@ void TestMainWindow::linksOpenVendorAddresses()
     child<QPushButton>(&w, "Command14")->click();
     child<QPushButton>(&w, "Cmandkanal")->click();
     child<QToolButton>(&w, "Picture1")->click();
-    const QList<QUrl> expected{QUrl(QStringLiteral("https://vendor.example/discussions.html")),
-                               QUrl(QStringLiteral("https://vendor.example/Soft/soft-list2.pdf")),
-                               QUrl(QStringLiteral("https://t.me/pallora_news")),
-                               QUrl(QStringLiteral("https://vendor.example/")),
-                               QUrl(QStringLiteral("https://shop.vendor.example"))};
+    const QList<QUrl> expected { QUrl(QStringLiteral("https://vendor.example/discussions.html")),
+        QUrl(QStringLiteral("https://vendor.example/Soft/soft-list2.pdf")),
+        QUrl(QStringLiteral("https://t.me/pallora_news")), QUrl(QStringLiteral("https://vendor.example/")),
+        QUrl(QStringLiteral("https://shop.vendor.example")) };
     QCOMPARE(opened, expected);
 }
 

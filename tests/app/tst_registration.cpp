@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString Db = QStringLiteral("DBpalor.mdb");
 
 struct Form {
@@ -75,13 +76,13 @@ void TestRegistration::proposal_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("proposed");
     QTest::newRow("empty database") << QStringList() << QString();
-    QTest::newRow("1 to 5") << QStringList{"1", "2", "3", "4", "5"} << "6";
-    QTest::newRow("1,2,3,7") << QStringList{"1", "2", "3", "7"} << "8";
-    QTest::newRow("1,2,10,3") << QStringList{"1", "2", "10", "3"} << "4";
-    QTest::newRow("1,2,3,10") << QStringList{"1", "2", "3", "10"} << "11";
-    QTest::newRow("next ones taken") << QStringList{"5", "6", "7", "1", "4"} << "8";
-    QTest::newRow("code without digits") << QStringList{"abc"} << "1";
-    QTest::newRow("Persian digits") << QStringList{QStringLiteral("۱۲")} << "13";
+    QTest::newRow("1 to 5") << QStringList { "1", "2", "3", "4", "5" } << "6";
+    QTest::newRow("1,2,3,7") << QStringList { "1", "2", "3", "7" } << "8";
+    QTest::newRow("1,2,10,3") << QStringList { "1", "2", "10", "3" } << "4";
+    QTest::newRow("1,2,3,10") << QStringList { "1", "2", "3", "10" } << "11";
+    QTest::newRow("next ones taken") << QStringList { "5", "6", "7", "1", "4" } << "8";
+    QTest::newRow("code without digits") << QStringList { "abc" } << "1";
+    QTest::newRow("Persian digits") << QStringList { QStringLiteral("۱۲") } << "13";
 }
 
 void TestRegistration::proposal()
@@ -94,16 +95,16 @@ void TestRegistration::proposal()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     QVERIFY(f.panel()->isVisible());
     QCOMPARE(f.panel()->geometry(), QRect(80, 52, 490, 193));
     QCOMPARE(f.field("Text11")->text(), proposed);
     QTRY_VERIFY(f.field("Text11")->hasFocus());
     QVERIFY(!f.button("Command1")->isEnabled());
-    for (const char *name : {"Text6", "Text5", "Text7", "Text8"})
+    for (const char *name : { "Text6", "Text5", "Text7", "Text8" })
         QVERIFY2(f.field(name)->text().isEmpty(), name);
-    for (const char *name : {"Combo1", "Combo2", "Combo3"})
+    for (const char *name : { "Combo1", "Combo2", "Combo3" })
         QCOMPARE(f.list(name)->currentIndex(), -1);
     QCOMPARE(f.field("Text99")->text(), Module7::ToPersianDateText(QDate::currentDate(), 0));
     QVERIFY(!f.field("Text9")->text().isEmpty());
@@ -114,12 +115,12 @@ void TestRegistration::proposal()
 void TestRegistration::proposalFollowsStoredOrder()
 {
     TestDataFolder data;
-    for (const char *code : {"1", "2", "10", "3"})
+    for (const char *code : { "1", "2", "10", "3" })
         QVERIFY(data.addSubject(QLatin1String(code)));
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     QStringList proposals;
     for (int i = 0; i < 7; ++i) {
         f.start();
@@ -128,7 +129,7 @@ void TestRegistration::proposalFollowsStoredOrder()
         f.save();
         QVERIFY(!f.panel()->isVisible());
     }
-    QCOMPARE(proposals, (QStringList{"4", "5", "6", "7", "8", "9", "11"}));
+    QCOMPARE(proposals, (QStringList { "4", "5", "6", "7", "8", "9", "11" }));
     QVERIFY(prompts.notices.isEmpty());
 }
 
@@ -138,13 +139,13 @@ void TestRegistration::emptyFieldsInOrder()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     QCOMPARE(f.field("Text11")->text(), QString()); // empty database: no proposal
 
     // Each step fills what the previous notice asked for; the sex is asked
     // before the age although the age comes first on the form.
-    const QList<std::function<void()>> fillers{
+    const QList<std::function<void()>> fillers {
         [&] { f.field("Text11")->setText(QStringLiteral("1")); },
         [&] { f.field("Text6")->setText(QStringLiteral("علي")); },
         [&] { f.field("Text5")->setText(QStringLiteral("رضايي")); },
@@ -154,20 +155,20 @@ void TestRegistration::emptyFieldsInOrder()
         [&] { f.list("Combo3")->setCurrentIndex(0); },
         [&] { f.field("Text8")->setText(QStringLiteral("دکترا")); },
     };
-    const QList<QPair<QString, QWidget *>> expected{
-        {QStringLiteral("کد آزمودني را وارد کنيد"), f.field("Text11")},
-        {QStringLiteral("نام آزمودني را وارد کنيد"), f.field("Text6")},
-        {QStringLiteral("نام خانوادگي آزمودني را وارد کنيد"), f.field("Text5")},
-        {QStringLiteral("جنسيت آزمودني را مشخص کنيد"), f.list("Combo2")},
-        {QStringLiteral("سن آزمودني را وارد کنيد"), f.field("Text7")},
-        {QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد"), f.list("Combo1")},
-        {QStringLiteral("گروه را مشخص کنيد"), f.list("Combo3")},
-        {QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد"), f.field("Text8")},
+    const QList<QPair<QString, QWidget *>> expected {
+        { QStringLiteral("کد آزمودني را وارد کنيد"), f.field("Text11") },
+        { QStringLiteral("نام آزمودني را وارد کنيد"), f.field("Text6") },
+        { QStringLiteral("نام خانوادگي آزمودني را وارد کنيد"), f.field("Text5") },
+        { QStringLiteral("جنسيت آزمودني را مشخص کنيد"), f.list("Combo2") },
+        { QStringLiteral("سن آزمودني را وارد کنيد"), f.field("Text7") },
+        { QStringLiteral("وضعيت تاهل آزمودني را مشخص کنيد"), f.list("Combo1") },
+        { QStringLiteral("گروه را مشخص کنيد"), f.list("Combo3") },
+        { QStringLiteral("ميزان تحصيلات آزمودني را وارد کنيد"), f.field("Text8") },
     };
     for (int i = 0; i < expected.size(); ++i) {
         prompts.clear();
         f.save();
-        QCOMPARE(prompts.notices, QStringList{expected[i].first});
+        QCOMPARE(prompts.notices, QStringList { expected[i].first });
         QTRY_VERIFY2(expected[i].second->hasFocus(), qPrintable(expected[i].first));
         QVERIFY(f.panel()->isVisible());
         QCOMPARE(count(data, QStringLiteral("IDE")), QStringLiteral("0"));
@@ -177,7 +178,7 @@ void TestRegistration::emptyFieldsInOrder()
     f.field("Text6")->setText(QStringLiteral("  "));
     prompts.clear();
     f.save();
-    QCOMPARE(prompts.notices, QStringList{QStringLiteral("نام آزمودني را وارد کنيد")});
+    QCOMPARE(prompts.notices, QStringList { QStringLiteral("نام آزمودني را وارد کنيد") });
     f.field("Text6")->setText(QStringLiteral("علي"));
     prompts.clear();
     f.save();
@@ -191,7 +192,7 @@ void TestRegistration::saveStoresThreeRows()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     f.fill(QString());
     // Digits of a Persian keyboard are stored as ASCII digits.
@@ -206,16 +207,18 @@ void TestRegistration::saveStoresThreeRows()
     QVERIFY(!f.panel()->isVisible());
     QVERIFY(f.button("Command1")->isEnabled());
 
-    const QString row = data.scalar(Db, QStringLiteral("SELECT Code||'|'||FName||'|'||LName||'|'||Sen||'|'||Jens||'|'||"
-                                                       "Taahol||'|'||\"Group\"||'|'||Tahsil||'|'||Date||'|'||Time "
-                                                       "FROM IDE"));
+    const QString row = data.scalar(Db,
+        QStringLiteral("SELECT Code||'|'||FName||'|'||LName||'|'||Sen||'|'||Jens||'|'||"
+                       "Taahol||'|'||\"Group\"||'|'||Tahsil||'|'||Date||'|'||Time "
+                       "FROM IDE"));
     QCOMPARE(row, QStringLiteral("12|مريم|احمدي|35|زن|متأهل|C|ليسانس|1403/01/17|") + time);
-    for (const char *table : {"IDE", "Answer", "Answer2"})
+    for (const char *table : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(table), QStringLiteral("12")), QStringLiteral("1"));
-    QCOMPARE(data.scalar(Db, QStringLiteral("SELECT COALESCE(\"1\",'')||COALESCE(\"100\",'')||COALESCE(A,'') FROM Answer")),
-             QString());
-    QCOMPARE(data.scalar(Db, QStringLiteral("SELECT COALESCE(\"101\",'')||COALESCE(\"187\",'') FROM Answer2")),
-             QString());
+    QCOMPARE(
+        data.scalar(Db, QStringLiteral("SELECT COALESCE(\"1\",'')||COALESCE(\"100\",'')||COALESCE(A,'') FROM Answer")),
+        QString());
+    QCOMPARE(
+        data.scalar(Db, QStringLiteral("SELECT COALESCE(\"101\",'')||COALESCE(\"187\",'') FROM Answer2")), QString());
     // The main window sees the new subject at once.
     QCOMPARE(w.recordSet(QStringLiteral("Adodc2"))->recordCount(), 1);
 }
@@ -227,15 +230,15 @@ void TestRegistration::duplicateCode()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     QCOMPARE(f.field("Text11")->text(), QStringLiteral("8"));
     f.fill(QStringLiteral("7"));
     f.save();
-    QCOMPARE(prompts.notices, QStringList{QStringLiteral("فردديگري با اين کد ثبت شده")});
+    QCOMPARE(prompts.notices, QStringList { QStringLiteral("فردديگري با اين کد ثبت شده") });
     QVERIFY(f.panel()->isVisible());
     QCOMPARE(f.field("Text6")->text(), QStringLiteral("مريم"));
-    for (const char *table : {"IDE", "Answer", "Answer2"})
+    for (const char *table : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(table)), QStringLiteral("1"));
 
     f.field("Text11")->setText(QStringLiteral("9"));
@@ -243,7 +246,7 @@ void TestRegistration::duplicateCode()
     f.save();
     QVERIFY(prompts.notices.isEmpty());
     QVERIFY(!f.panel()->isVisible());
-    for (const char *table : {"IDE", "Answer", "Answer2"})
+    for (const char *table : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(table), QStringLiteral("9")), QStringLiteral("1"));
     QCOMPARE(count(data, QStringLiteral("IDE"), QStringLiteral("7")), QStringLiteral("1"));
 }
@@ -255,11 +258,11 @@ void TestRegistration::quotesStoredExactly()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     f.fill(QStringLiteral("A'1"));
     f.save();
-    QCOMPARE(prompts.notices, QStringList{QStringLiteral("فردديگري با اين کد ثبت شده")});
+    QCOMPARE(prompts.notices, QStringList { QStringLiteral("فردديگري با اين کد ثبت شده") });
 
     f.field("Text11")->setText(QStringLiteral("B'2\""));
     f.field("Text6")->setText(QStringLiteral("O'Neil \"x\" '; DROP TABLE IDE; --"));
@@ -267,15 +270,15 @@ void TestRegistration::quotesStoredExactly()
     f.save();
     QVERIFY(prompts.notices.isEmpty());
     QCOMPARE(data.scalar(Db, QStringLiteral("SELECT FName FROM IDE WHERE Code = 'B''2\"'")),
-             QStringLiteral("O'Neil \"x\" '; DROP TABLE IDE; --"));
-    for (const char *table : {"Answer", "Answer2"})
+        QStringLiteral("O'Neil \"x\" '; DROP TABLE IDE; --"));
+    for (const char *table : { "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(table), QStringLiteral("B'2\"")), QStringLiteral("1"));
 
     // And the code is found again: the next registration refuses it.
     f.start();
     f.fill(QStringLiteral("B'2\""));
     f.save();
-    QCOMPARE(prompts.notices, QStringList{QStringLiteral("فردديگري با اين کد ثبت شده")});
+    QCOMPARE(prompts.notices, QStringList { QStringLiteral("فردديگري با اين کد ثبت شده") });
 }
 
 void TestRegistration::cancelThrowsRowAway()
@@ -285,7 +288,7 @@ void TestRegistration::cancelThrowsRowAway()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     f.fill(QStringLiteral("2"));
     f.button("Command10")->click();
@@ -319,7 +322,7 @@ void TestRegistration::otherCommandThrowsRowAway()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     f.fill(QStringLiteral("50"));
     f.button("Command9")->click();
@@ -338,14 +341,14 @@ void TestRegistration::ageKeyFilter()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     QLineEdit *age = f.field("Text7");
     age->setFocus();
     QTRY_VERIFY(age->hasFocus());
     GuiTest::typeText(age, QStringLiteral("a"));
     QCOMPARE(age->text(), QString());
-    QCOMPARE(prompts.notices, QStringList{QStringLiteral("شما بايد عدد وارد كنيد")});
+    QCOMPARE(prompts.notices, QStringList { QStringLiteral("شما بايد عدد وارد كنيد") });
     GuiTest::typeText(age, QStringLiteral("۴"));
     GuiTest::typeText(age, QStringLiteral("ب"));
     GuiTest::typeText(age, QStringLiteral(" "));
@@ -378,7 +381,7 @@ void TestRegistration::failedWriteLosesNothing()
     PromptRecorder prompts;
     Frm1 w;
     showActive(&w);
-    Form f{&w};
+    Form f { &w };
     f.start();
     f.fill(QStringLiteral("2"));
     const QString date = f.field("Text99")->text();
@@ -389,7 +392,7 @@ void TestRegistration::failedWriteLosesNothing()
     QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
     QVERIFY(prompts.messages[0].text.contains(QStringLiteral("ذخيره نشد")));
     QVERIFY(prompts.notices.isEmpty());
-    for (const char *t : {"IDE", "Answer", "Answer2"})
+    for (const char *t : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(t), QStringLiteral("2")), QStringLiteral("0"));
     QVERIFY(f.panel()->isVisible());
     QVERIFY(!f.button("Command1")->isEnabled());
@@ -399,16 +402,17 @@ void TestRegistration::failedWriteLosesNothing()
     QCOMPARE(f.field("Text99")->text(), date);
     QCOMPARE(f.list("Combo2")->currentText(), QStringLiteral("زن"));
 
-    for (const char *kind : {"ins", "upd", "del"})
+    for (const char *kind : { "ins", "upd", "del" })
         QVERIFY(data.exec(Db, QStringLiteral("DROP TRIGGER fail_%1_%2").arg(QLatin1String(kind), table)));
     prompts.clear();
     f.save();
     QVERIFY(prompts.messages.isEmpty() && prompts.notices.isEmpty());
     QVERIFY(!f.panel()->isVisible());
-    const QString row = data.scalar(Db, QStringLiteral("SELECT FName||'|'||Jens||'|'||Taahol||'|'||\"Group\"||'|'||Date "
-                                                       "FROM IDE WHERE Code = '2'"));
+    const QString row = data.scalar(Db,
+        QStringLiteral("SELECT FName||'|'||Jens||'|'||Taahol||'|'||\"Group\"||'|'||Date "
+                       "FROM IDE WHERE Code = '2'"));
     QCOMPARE(row, QStringLiteral("مريم|زن|متأهل|C|") + date);
-    for (const char *t : {"IDE", "Answer", "Answer2"})
+    for (const char *t : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(t), QStringLiteral("2")), QStringLiteral("1"));
 }
 

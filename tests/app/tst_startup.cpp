@@ -16,7 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 const QString OfficeText = QStringLiteral("براي استفاده از بعضي قسمتهاي نرم افزار نياز به نصب آفيس روي سيستم هست");
 
 QList<Frm1 *> mainWindows()
@@ -81,9 +82,8 @@ struct NoticeWatch {
                 text = box->text();
                 buttons = box->standardButtons();
                 icon = box->icon();
-                QObject::connect(box, &QMessageBox::buttonClicked, [this, box](QAbstractButton *b) {
-                    clicked << box->standardButton(b);
-                });
+                QObject::connect(box, &QMessageBox::buttonClicked,
+                    [this, box](QAbstractButton *b) { clicked << box->standardButton(b); });
                 if (pressOk)
                     box->button(QMessageBox::Ok)->click();
             }
@@ -237,7 +237,7 @@ void TestStartup::noticeClosesByItself()
     QCOMPARE(watch.text, QStringLiteral("نام آزمودني را وارد کنيد"));
     QCOMPARE(watch.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(watch.icon, QMessageBox::NoIcon);
-    QCOMPARE(watch.clicked, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(watch.clicked, QList<QMessageBox::StandardButton> { QMessageBox::Ok });
     if (pressOk) {
         QVERIFY2(took < period, qPrintable(QString::number(took)));
         // The period's end finds no box any more; nothing happens.
@@ -257,12 +257,19 @@ void TestStartup::docxHandlers_data()
     QTest::addColumn<bool>("found");
     const QByteArray docx = OfficeCheck::DocxMimeType.toUtf8();
     QTest::newRow("writer") << "writer.desktop"
-                            << "[Desktop Entry]\nName=Writer\nMimeType=application/msword;" + docx + ";\n" << true;
-    QTest::newRow("in a sub-folder") << "kde/words.desktop" << "[Desktop Entry]\nMimeType=" + docx + "\n" << true;
+                            << "[Desktop Entry]\nName=Writer\nMimeType=application/msword;" + docx + ";\n"
+                            << true;
+    QTest::newRow("in a sub-folder") << "kde/words.desktop"
+                                     << "[Desktop Entry]\nMimeType=" + docx + "\n"
+                                     << true;
     QTest::newRow("other types only") << "viewer.desktop"
                                       << QByteArray("[Desktop Entry]\nMimeType=image/png;application/pdf;\n") << false;
-    QTest::newRow("type only in a comment") << "note.desktop" << "[Desktop Entry]\nComment=" + docx + "\n" << false;
-    QTest::newRow("not a desktop entry") << "writer.txt" << "MimeType=" + docx + "\n" << false;
+    QTest::newRow("type only in a comment") << "note.desktop"
+                                            << "[Desktop Entry]\nComment=" + docx + "\n"
+                                            << false;
+    QTest::newRow("not a desktop entry") << "writer.txt"
+                                         << "MimeType=" + docx + "\n"
+                                         << false;
     QTest::newRow("nothing") << "" << QByteArray() << false;
 }
 
@@ -274,7 +281,7 @@ void TestStartup::docxHandlers()
     QTemporaryDir apps;
     if (!file.isEmpty())
         writeFile(apps.filePath(file), content);
-    QCOMPARE(OfficeCheck::docxHandlerIn({apps.path(), apps.filePath(QStringLiteral("missing"))}), found);
+    QCOMPARE(OfficeCheck::docxHandlerIn({ apps.path(), apps.filePath(QStringLiteral("missing")) }), found);
 }
 
 void TestStartup::vendorLinks_data()
@@ -282,14 +289,18 @@ void TestStartup::vendorLinks_data()
     QTest::addColumn<QByteArray>("ini"); // empty: no file
     QTest::addColumn<QString>("help");
     QTest::addColumn<QString>("channel");
-    QTest::newRow("no file") << QByteArray() << "" << "";
+    QTest::newRow("no file") << QByteArray() << ""
+                             << "";
     QTest::newRow("all set") << QByteArray("[vendor]\nsite=https://v.example\nchannel=@news_1\n")
-                             << "https://v.example/discussions.html" << "https://t.me/news_1";
+                             << "https://v.example/discussions.html"
+                             << "https://t.me/news_1";
     QTest::newRow("site in a folder") << QByteArray("[vendor]\nsite=https://v.example/fa/\n")
-                                      << "https://v.example/fa/discussions.html" << "";
+                                      << "https://v.example/fa/discussions.html"
+                                      << "";
     QTest::newRow("not web addresses") << QByteArray("[vendor]\nsite=file:///etc/passwd\nchannel=a b?c\n") << ""
                                        << "";
-    QTest::newRow("blank values") << QByteArray("[vendor]\nsite=\nchannel=\n") << "" << "";
+    QTest::newRow("blank values") << QByteArray("[vendor]\nsite=\nchannel=\n") << ""
+                                  << "";
 }
 
 void TestStartup::vendorLinks()
