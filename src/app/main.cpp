@@ -1,9 +1,15 @@
 // pallora: the desktop program.
-#include "app/UiSetup.h"
+#include "app/Frm1.h"
+#include "app/InstanceLock.h"
+#include "app/OfficeCheck.h"
 #include "app/Prompts.h"
+#include "app/Ravedizo.h"
+#include "app/UiSetup.h"
+#include "store/DataFolder.h"
 #include "store/Startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
@@ -14,10 +20,23 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(PALLORA_VERSION_MAJOR).arg(PALLORA_VERSION_MINOR));
     UiSetup::apply(app);
 
+    // A second program on the same data folder must not touch it, not even
+    // to provision it: the lock comes first.
+    const QString folder
+        = DataFolder::resolve(DataFolder::fromArguments(app.arguments()), QCoreApplication::applicationDirPath());
+    QDir().mkpath(folder);
+    DataFolder::setCurrent(folder);
+    if (!InstanceLock::acquire(folder)) {
+        Ravedizo::Main({}); // shows the refusal
+        return 0;
+    }
+
     const Startup s = Startup::prepare(app.arguments(), QCoreApplication::applicationDirPath());
     if (!s.ok) {
         Prompts::message(nullptr, QMessageBox::Critical, QStringLiteral("Pallora"), s.message);
         return 1;
     }
-    return 0;
+    if (!Ravedizo::Main(&OfficeCheck::docxHandlerPresent))
+        return 0;
+    return app.exec();
 }
