@@ -131,7 +131,7 @@ void factorRows(QPainter &p, const Rows &rowLines, QRectF letterL, QRectF letter
         const QString letter = factorLetters()[k];
         text(p, band(letterL.left(), letterL.right(), top, bottom), letter, Centre, f, Qt::black, false);
         text(p, band(letterR.left(), letterR.right(), top, bottom), letter, Centre, f, Qt::black, false);
-        text(p, band(caption.left(), caption.right(), top, bottom), poleCaptions()[k], captionAlign, f, Qt::black);
+        text(p, band(caption.left(), caption.right(), top, bottom), poleCaptions()[k].trimmed(), captionAlign, f, Qt::black);
     }
 }
 
