@@ -48,6 +48,15 @@ void text(QPainter &p, const QRectF &r, const QString &s, Align align, const QFo
     p.drawText(r, flags, s);
 }
 
+// The font made smaller, down to 60 %, until the text fits the width.
+QFont fitted(QFont f, const QString &s, double width)
+{
+    const double w = QFontMetricsF(f).horizontalAdvance(s);
+    if (w > width && w > 0)
+        f.setPixelSize(qMax(1, int(f.pixelSize() * qMax(0.6, width / w))));
+    return f;
+}
+
 QRectF band(double left, double right, double top, double bottom)
 {
     return QRectF(left, top, right - left, bottom - top);
@@ -151,7 +160,8 @@ void titleBlock(QPainter &p, const ProfileSheet &s, double width, double headerB
 {
     p.setPen(QPen(QColor(200, 200, 200), Twips::PerPixel));
     p.drawLine(QPointF(120, headerBottom), QPointF(width - 120, headerBottom));
-    text(p, band(0, width, headerBottom, titleBottom), s.title, Centre, font(14.25), Maroon);
+    text(p, band(0, width, headerBottom, titleBottom), s.title, Centre, fitted(font(14.25), s.title, width - 240),
+         Maroon);
 }
 
 void paintBar(QPainter &p, const ProfileSheet &s)
@@ -215,9 +225,9 @@ void paintPaired(QPainter &p, const ProfileSheet &s)
     const QFont f = font(10);
     if (s.showSummaries) {
         const QFont sf = font(9.75);
-        text(p, QRectF(75, 330, 9660, 330), s.summary1, Right, sf, Qt::black);
+        text(p, QRectF(75, 330, 9660, 330), s.summary1, Right, fitted(sf, s.summary1, 9660), Qt::black);
         text(p, QRectF(9825, 330, 930, 330), QStringLiteral("آزمودني1"), Right, sf, Qt::black);
-        text(p, QRectF(75, 690, 9660, 330), s.summary2, Right, sf, Purple);
+        text(p, QRectF(75, 690, 9660, 330), s.summary2, Right, fitted(sf, s.summary2, 9660), Purple);
         text(p, QRectF(9825, 690, 930, 330), QStringLiteral("آزمودني2"), Right, sf, Purple);
     }
     grid(p, PairedColumns, PairedRowLines, 1150, 1410, PairedGridBottom, InactiveTitle);

@@ -103,6 +103,7 @@ class TestChartWindows : public QObject
 private slots:
     void namesTheScoringWindowFills_data();
     void namesTheScoringWindowFills();
+    void factoryKeepsTheOpenWindow();
     void barProfileDrawsOnEveryShowing();
     void lineProfileDrawsProfileAndSecondOrder();
     void interpretationSaveCloseReopen_data();
@@ -154,6 +155,26 @@ void TestChartWindows::namesTheScoringWindowFills()
         QVERIFY2(w->findChildren<QLineEdit *>(n).size() == 1, qPrintable(n));
     QVERIFY(w->findChild<QPlainTextEdit *>("Txtid"));
     QVERIFY(!ChartWindows::create("Frm5", &scoring.window));
+}
+
+void TestChartWindows::factoryKeepsTheOpenWindow()
+{
+    TestDataFolder folder;
+    FakeScoring scoring;
+    const auto chart = ChartWindows::factory(&scoring.window);
+    QPointer<QWidget> bar = chart("Frm2");
+    QVERIFY(qobject_cast<Frm2 *>(bar));
+    QCOMPARE(chart("Frm2"), bar.data());
+    QVERIFY(qobject_cast<frm3 *>(chart("frm3")));
+    QVERIFY(!chart("Frm9"));
+    bar->show();
+    bar->close();
+    QTRY_VERIFY(bar.isNull());
+    QPointer<QWidget> again = chart("Frm2");
+    QVERIFY(again);
+    QCOMPARE(chart("Frm2"), again.data());
+    delete again;
+    delete chart("frm3");
 }
 
 void TestChartWindows::barProfileDrawsOnEveryShowing()
