@@ -15,7 +15,7 @@ ChartCanvas::ChartCanvas(const ProfileSheet *sheet, QWidget *parent)
 void ChartCanvas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_sheet->background.isValid() ? m_sheet->background
-                                                      : ProfileRenderer::defaultBackground(m_sheet->kind));
+    p.fillRect(rect(),
+        m_sheet->background.isValid() ? m_sheet->background : ProfileRenderer::defaultBackground(m_sheet->kind));
     ProfileRenderer::paint(p, QRectF(rect()), *m_sheet);
 }

@@ -13,8 +13,9 @@
 #include <QPushButton>
 
 ChartWindow::ChartWindow(ProfileSheet::Kind kind, QWidget *scoringWindow, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_scoring(scoringWindow)
 {
     m_sheet.kind = kind;
@@ -82,8 +83,8 @@ QPlainTextEdit *ChartWindow::addHiddenText(const QString &name)
     return t;
 }
 
-QPushButton *ChartWindow::addButton(const QString &name, const QString &caption, int right, int top, int width,
-                                    int height)
+QPushButton *ChartWindow::addButton(
+    const QString &name, const QString &caption, int right, int top, int width, int height)
 {
     auto *b = new QPushButton(caption, this);
     b->setObjectName(name);

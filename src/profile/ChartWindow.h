@@ -61,8 +61,8 @@ protected:
     QLabel *addLabel(const QString &name, const QString &text = {});
     QLineEdit *addBox(const QString &name);
     QPlainTextEdit *addHiddenText(const QString &name);
-    QPushButton *addButton(const QString &name, const QString &caption, int right, int top, int width,
-                           int height = 480);
+    QPushButton *addButton(
+        const QString &name, const QString &caption, int right, int top, int width, int height = 480);
     void placeButtons(const QList<QPushButton *> &rightToLeft, int top);
 
     ProfileSheet m_sheet;

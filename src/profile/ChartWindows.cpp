@@ -6,10 +6,10 @@
 
 #include <QHash>
 #include <QPointer>
-
 #include <memory>
 
-namespace ChartWindows {
+namespace ChartWindows
+{
 
 QWidget *create(const QString &name, QWidget *scoringWindow, QWidget *parent)
 {

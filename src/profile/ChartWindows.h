@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class QWidget;
 
 // Makes the chart windows by name: "Frm2" (bar profile), "frm3" (line
 // profile) or "Frm4" (paired chart).
-namespace ChartWindows {
+namespace ChartWindows
+{
 
 // A new window; nullptr for any other name.  The window reads the subject
 // code and date back from scoringWindow, shows scoringWindow again when it

@@ -13,9 +13,9 @@ QString InterpretationGenerator::warning()
 
 QString InterpretationGenerator::normalSentence(int id)
 {
-    static const QStringList secondOrder{QStringLiteral("برونگرايي / درونگرايي"), QStringLiteral("اضطراب"),
-                                         QStringLiteral("يكدندگي / پذيرندگي"), QStringLiteral("مستقل / وابسته"),
-                                         QStringLiteral("خويشتن دار / كنترل پايين")};
+    static const QStringList secondOrder { QStringLiteral("برونگرايي / درونگرايي"), QStringLiteral("اضطراب"),
+        QStringLiteral("يكدندگي / پذيرندگي"), QStringLiteral("مستقل / وابسته"),
+        QStringLiteral("خويشتن دار / كنترل پايين") };
     QString scale;
     if (id >= 1 && id <= ChartGeometry::FactorCount)
         scale = ChartGeometry::factorLetters()[id - 1];

@@ -32,10 +32,10 @@ InterpretationPanel::InterpretationPanel(QWidget *parent)
     opt.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     m_editor->document()->setDefaultTextOption(opt);
 
-    const QList<QPair<QString, QString>> buttons{{QStringLiteral("Cmdexit2"), QStringLiteral("بستن")},
-                                                 {QStringLiteral("CmdSave"), QStringLiteral("ذخيره تفسير")},
-                                                 {QStringLiteral("CmdTafalt"), QStringLiteral("تفسير ذخيره شده")},
-                                                 {QStringLiteral("CmdTafneu"), QStringLiteral("تفسير جديد")}};
+    const QList<QPair<QString, QString>> buttons { { QStringLiteral("Cmdexit2"), QStringLiteral("بستن") },
+        { QStringLiteral("CmdSave"), QStringLiteral("ذخيره تفسير") },
+        { QStringLiteral("CmdTafalt"), QStringLiteral("تفسير ذخيره شده") },
+        { QStringLiteral("CmdTafneu"), QStringLiteral("تفسير جديد") } };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(b.second, this);
         button->setObjectName(b.first);

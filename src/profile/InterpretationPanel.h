@@ -14,7 +14,7 @@ public:
     explicit InterpretationPanel(QWidget *parent);
 
     QPlainTextEdit *editor() const { return m_editor; }
-    QString text() const;           // the editor text, lines ending in "\r\n"
+    QString text() const; // the editor text, lines ending in "\r\n"
     void setText(const QString &t); // any line breaks
 
 signals:

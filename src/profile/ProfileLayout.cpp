@@ -77,11 +77,12 @@ void ProfileLayout::drawBars(const QStringList &stens)
     }
 }
 
-namespace {
+namespace
+{
 
-template<typename Ends>
-void placeProfile(QVector<ProfileLayout::Segment> &segs, const Ends &ends, const QStringList &stens,
-                  double (*x)(double))
+template <typename Ends>
+void placeProfile(
+    QVector<ProfileLayout::Segment> &segs, const Ends &ends, const QStringList &stens, double (*x)(double))
 {
     for (int k = 1; k < FactorCount; ++k) {
         ProfileLayout::Segment &seg = segs[k - 1];
@@ -111,12 +112,12 @@ void ProfileLayout::drawLine(const QStringList &stens, const QStringList &second
     }
 }
 
-void ProfileLayout::drawPaired(const QStringList &stens1, const QStringList &second1, const QStringList &stens2,
-                               const QStringList &second2)
+void ProfileLayout::drawPaired(
+    const QStringList &stens1, const QStringList &second1, const QStringList &stens2, const QStringList &second2)
 {
     placeProfile(m_profile[0], PairedEnds1, stens1, &ProfileLayout::pairedX);
     placeProfile(m_profile[1], PairedEnds2, stens2, &ProfileLayout::pairedX);
-    const QStringList *scores[2] = {&second1, &second2};
+    const QStringList *scores[2] = { &second1, &second2 };
     for (int s = 0; s < 2; ++s) {
         const auto &ends = s == 0 ? PairedSecondEnds1 : PairedSecondEnds2;
         for (int i = 0; i < SecondOrderCount - 1; ++i) {

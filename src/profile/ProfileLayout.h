@@ -24,11 +24,11 @@ public:
     static bool toNumber(const QString &text, double *value);
 
     // Point formulas.
-    static double barLength(double sten);        // Frm2 bar width
-    static double lineX(double sten);            // frm3 profile
-    static double secondOrderX(double score);    // frm3 second-order chart
-    static double pairedX(double sten);          // Frm4 profiles
-    static double pairedSecondOrderX(double v);  // Frm4 second-order chart
+    static double barLength(double sten); // Frm2 bar width
+    static double lineX(double sten); // frm3 profile
+    static double secondOrderX(double score); // frm3 second-order chart
+    static double pairedX(double sten); // Frm4 profiles
+    static double pairedSecondOrderX(double v); // Frm4 second-order chart
 
     ProfileLayout();
 
@@ -37,8 +37,8 @@ public:
     // frm3: sixteen stens and the five second-order scores.
     void drawLine(const QStringList &stens, const QStringList &secondOrder);
     // Frm4: both subjects' stens in factor order and their second-order scores.
-    void drawPaired(const QStringList &stens1, const QStringList &second1, const QStringList &stens2,
-                    const QStringList &second2);
+    void drawPaired(
+        const QStringList &stens1, const QStringList &second1, const QStringList &stens2, const QStringList &second2);
 
     // Bar k (0 = A): its width, NaN while never drawn, and its rectangle.
     double barWidth(int k) const { return m_bars.value(k, qQNaN()); }

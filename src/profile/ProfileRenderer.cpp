@@ -11,7 +11,8 @@
 
 using namespace ChartGeometry;
 
-namespace {
+namespace
+{
 
 const QColor Maroon(128, 0, 0);
 const QColor Navy(0, 0, 128);
@@ -35,16 +36,15 @@ QFont font(double points, bool bold = true)
     return f;
 }
 
-void text(QPainter &p, const QRectF &r, const QString &s, Align align, const QFont &f, const QColor &c,
-          bool rtl = true)
+void text(QPainter &p, const QRectF &r, const QString &s, Align align, const QFont &f, const QColor &c, bool rtl = true)
 {
     p.setFont(f);
     p.setPen(c);
     p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     int flags = Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine;
-    flags |= align == Left    ? (Qt::AlignLeft | Qt::AlignAbsolute)
-             : align == Right ? (Qt::AlignRight | Qt::AlignAbsolute)
-                              : int(Qt::AlignHCenter);
+    flags |= align == Left ? (Qt::AlignLeft | Qt::AlignAbsolute)
+        : align == Right   ? (Qt::AlignRight | Qt::AlignAbsolute)
+                           : int(Qt::AlignHCenter);
     p.drawText(r, flags, s);
 }
 
@@ -62,9 +62,8 @@ QRectF band(double left, double right, double top, double bottom)
     return QRectF(left, top, right - left, bottom - top);
 }
 
-template<typename Cols, typename Rows>
-void grid(QPainter &p, const Cols &cols, const Rows &rows, int outerTop, int innerTop, int bottom,
-          const QColor &colour)
+template <typename Cols, typename Rows>
+void grid(QPainter &p, const Cols &cols, const Rows &rows, int outerTop, int innerTop, int bottom, const QColor &colour)
 {
     p.setPen(QPen(colour, GridPen, Qt::SolidLine, Qt::FlatCap));
     for (int i = 0; i < int(cols.size()); ++i) {
@@ -76,8 +75,7 @@ void grid(QPainter &p, const Cols &cols, const Rows &rows, int outerTop, int inn
 }
 
 // "1" … "10" centred in the ten columns of a grid.
-template<typename Cols>
-void columnNumbers(QPainter &p, const Cols &cols, double top, double bottom, const QFont &f)
+template <typename Cols> void columnNumbers(QPainter &p, const Cols &cols, double top, double bottom, const QFont &f)
 {
     for (int s = 1; s <= 10; ++s)
         text(p, band(cols[s - 1], cols[s], top, bottom), QString::number(s), Centre, f, Qt::black, false);
@@ -131,23 +129,24 @@ void segments(QPainter &p, const QVector<ProfileLayout::Segment> &segs, const QC
 }
 
 // Factor rows: letters at both ends, pole captions on one side.
-template<typename Rows>
-void factorRows(QPainter &p, const Rows &rowLines, QRectF letterL, QRectF letterR, QRectF caption,
-                Align captionAlign, const QFont &f)
+template <typename Rows>
+void factorRows(QPainter &p, const Rows &rowLines, QRectF letterL, QRectF letterR, QRectF caption, Align captionAlign,
+    const QFont &f)
 {
     for (int k = 0; k < FactorCount; ++k) {
         const double top = rowLines[k + 2], bottom = rowLines[k + 3];
         const QString letter = factorLetters()[k];
         text(p, band(letterL.left(), letterL.right(), top, bottom), letter, Centre, f, Qt::black, false);
         text(p, band(letterR.left(), letterR.right(), top, bottom), letter, Centre, f, Qt::black, false);
-        text(p, band(caption.left(), caption.right(), top, bottom), poleCaptions()[k].trimmed(), captionAlign, f, Qt::black);
+        text(p, band(caption.left(), caption.right(), top, bottom), poleCaptions()[k].trimmed(), captionAlign, f,
+            Qt::black);
     }
 }
 
-template<typename Rows>
+template <typename Rows>
 void secondOrderRows(QPainter &p, const Rows &rowLines, QRectF letter, QRectF low, QRectF high, const QFont &f)
 {
-    static const QStringList letters{"A", "B", "C", "D", "E"};
+    static const QStringList letters { "A", "B", "C", "D", "E" };
     for (int r = 0; r < SecondOrderCount; ++r) {
         const double top = rowLines[r + 1], bottom = rowLines[r + 2];
         text(p, band(letter.left(), letter.right(), top, bottom), letters[r], Centre, f, Qt::black, false);
@@ -161,7 +160,7 @@ void titleBlock(QPainter &p, const ProfileSheet &s, double width, double headerB
     p.setPen(QPen(QColor(200, 200, 200), Twips::PerPixel));
     p.drawLine(QPointF(120, headerBottom), QPointF(width - 120, headerBottom));
     text(p, band(0, width, headerBottom, titleBottom), s.title, Centre, fitted(font(14.25), s.title, width - 240),
-         Maroon);
+        Maroon);
 }
 
 void paintBar(QPainter &p, const ProfileSheet &s)
@@ -173,12 +172,11 @@ void paintBar(QPainter &p, const ProfileSheet &s)
     }
     grid(p, BarColumns, BarRowLines, 1530, 1800, BarGridBottom, BarGrid);
     text(p, band(BarColumns.front(), BarColumns.back(), 1530, 1800), QStringLiteral("نمرات تراز شده"), Centre, f,
-         Qt::black);
+        Qt::black);
     columnNumbers(p, BarColumns, 1800, 2070, f);
     factorRows(p, BarRowLines, QRectF(735, 0, 270, 1), QRectF(7170, 0, 270, 1), QRectF(7470, 0, 2950, 1), Left, f);
     for (int k = 0; k < FactorCount; ++k) {
-        text(p, band(330, 735, BarRowLines[k + 2], BarRowLines[k + 3]), s.stens.value(k), Centre, f, Qt::black,
-             false);
+        text(p, band(330, 735, BarRowLines[k + 2], BarRowLines[k + 3]), s.stens.value(k), Centre, f, Qt::black, false);
         const QRectF r = s.layout.barRect(k);
         if (r.isNull())
             continue;
@@ -202,21 +200,20 @@ void paintLine(QPainter &p, const ProfileSheet &s)
     }
     grid(p, LineColumns, LineRowLines, 1370, 1635, LineGridBottom, InactiveTitle);
     text(p, band(LineColumns.front(), LineColumns.back(), 1365, 1635), QStringLiteral("نمرات تراز شده"), Centre, f,
-         Qt::black);
+        Qt::black);
     columnNumbers(p, LineColumns, 1635, 1905, f);
     factorRows(p, LineRowLines, QRectF(2580, 0, 270, 1), QRectF(9015, 0, 270, 1), QRectF(90, 0, 2460, 1), Right, f);
     for (int k = 0; k < FactorCount; ++k)
         text(p, band(9330, 9780, LineRowLines[k + 2], LineRowLines[k + 3]), s.stens.value(k), Centre, f, Qt::black,
-             false);
+            false);
     segments(p, s.layout.profile(0), Qt::black, BlackPen);
 
     grid(p, SecondColumns, SecondRowLines, 6705, 6705, SecondGridBottom, InactiveTitle);
     columnNumbers(p, SecondColumns, 6705, 7020, f);
-    secondOrderRows(p, SecondRowLines, QRectF(3630, 0, 270, 1), QRectF(1200, 0, 2400, 1),
-                    QRectF(8460, 0, 1800, 1), f);
+    secondOrderRows(p, SecondRowLines, QRectF(3630, 0, 270, 1), QRectF(1200, 0, 2400, 1), QRectF(8460, 0, 1800, 1), f);
     for (int r = 0; r < SecondOrderCount; ++r)
         text(p, band(SecondValueLeft, SecondValueLeft + 480, SecondRowLines[r + 1], SecondRowLines[r + 2]),
-             s.secondOrder.value(r), Centre, f, Qt::black, false);
+            s.secondOrder.value(r), Centre, f, Qt::black, false);
     segments(p, s.layout.secondOrder(0), Qt::black, BlackPen);
 }
 
@@ -231,18 +228,17 @@ void paintPaired(QPainter &p, const ProfileSheet &s)
         text(p, QRectF(9825, 690, 930, 330), QStringLiteral("آزمودني2"), Right, sf, Purple);
     }
     grid(p, PairedColumns, PairedRowLines, 1150, 1410, PairedGridBottom, InactiveTitle);
-    text(p, band(PairedColumns.front(), PairedColumns.back(), 1140, 1410), QStringLiteral("نمرات تراز شده"), Centre,
-         f, Qt::black);
+    text(p, band(PairedColumns.front(), PairedColumns.back(), 1140, 1410), QStringLiteral("نمرات تراز شده"), Centre, f,
+        Qt::black);
     columnNumbers(p, PairedColumns, 1410, 1680, f);
-    factorRows(p, PairedRowLines, QRectF(2910, 0, 270, 1), QRectF(9345, 0, 300, 1), QRectF(90, 0, 2790, 1), Right,
-               f);
+    factorRows(p, PairedRowLines, QRectF(2910, 0, 270, 1), QRectF(9345, 0, 300, 1), QRectF(90, 0, 2790, 1), Right, f);
     segments(p, s.layout.profile(0), Qt::black, BlackPen);
     segments(p, s.layout.profile(1), Purple, PurplePen);
 
     grid(p, PairedSecondColumns, PairedSecondRowLines, 6525, 6525, PairedSecondGridBottom, InactiveTitle);
     columnNumbers(p, PairedSecondColumns, 6525, 6840, f);
-    secondOrderRows(p, PairedSecondRowLines, QRectF(3990, 0, 270, 1), QRectF(1500, 0, 2460, 1),
-                    QRectF(8400, 0, 2000, 1), f);
+    secondOrderRows(
+        p, PairedSecondRowLines, QRectF(3990, 0, 270, 1), QRectF(1500, 0, 2460, 1), QRectF(8400, 0, 2000, 1), f);
     segments(p, s.layout.secondOrder(0), Qt::black, BlackPen);
     segments(p, s.layout.secondOrder(1), Purple, PurplePen);
 }
@@ -253,11 +249,11 @@ QSize ProfileRenderer::designSize(ProfileSheet::Kind kind)
 {
     switch (kind) {
     case ProfileSheet::Bar:
-        return {BarWidth, BarHeight};
+        return { BarWidth, BarHeight };
     case ProfileSheet::Line:
-        return {LineWidth, LineHeight};
+        return { LineWidth, LineHeight };
     case ProfileSheet::Paired:
-        return {PairedWidth, PairedHeight};
+        return { PairedWidth, PairedHeight };
     }
     return {};
 }
@@ -277,10 +273,10 @@ void ProfileRenderer::paint(QPainter &painter, const QRectF &target, const Profi
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(target.left() + (target.width() - design.width() * scale) / 2,
-                      target.top() + (target.height() - design.height() * scale) / 2);
+        target.top() + (target.height() - design.height() * scale) / 2);
     painter.scale(scale, scale);
-    painter.fillRect(QRectF(QPointF(0, 0), design),
-                     sheet.background.isValid() ? sheet.background : defaultBackground(sheet.kind));
+    painter.fillRect(
+        QRectF(QPointF(0, 0), design), sheet.background.isValid() ? sheet.background : defaultBackground(sheet.kind));
     paintDesign(painter, sheet);
     painter.restore();
 }
@@ -295,7 +291,7 @@ QImage ProfileRenderer::image(const ProfileSheet &sheet, double scale)
 {
     const QSize design = designSize(sheet.kind);
     QImage img(qRound(design.width() * scale / Twips::PerPixel), qRound(design.height() * scale / Twips::PerPixel),
-               QImage::Format_ARGB32_Premultiplied);
+        QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     paint(&img, sheet);
     return img;

@@ -13,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-ProfileWindow::ProfileWindow(ProfileSheet::Kind kind, bool stensInBoxes, bool createSavedRow,
-                             const QRect &panelTwips, QWidget *scoringWindow, QWidget *parent)
+ProfileWindow::ProfileWindow(ProfileSheet::Kind kind, bool stensInBoxes, bool createSavedRow, const QRect &panelTwips,
+    QWidget *scoringWindow, QWidget *parent)
     : ChartWindow(kind, scoringWindow, parent)
     , m_theme(new RecordSet(Schema::ThemeFile, Schema::Theme, this))
     , m_tafsir(new RecordSet(Schema::ThemeBFile, Schema::Tafsir, this))
@@ -38,7 +38,7 @@ ProfileWindow::ProfileWindow(ProfileSheet::Kind kind, bool stensInBoxes, bool cr
     auto *word = addButton(QStringLiteral("Cmdword"), QStringLiteral("خروجي Word "), 0, 0, 1650);
     auto *print = addButton(QStringLiteral("Cmdprint"), QStringLiteral("پرينت"), 0, 0, 1650);
     auto *exit = addButton(QStringLiteral("CmdExit"), QStringLiteral("خروج"), 0, 0, 1650);
-    placeButtons({taf, word, print, exit}, height() * Twips::PerPixel - 720);
+    placeButtons({ taf, word, print, exit }, height() * Twips::PerPixel - 720);
     connect(taf, &QPushButton::clicked, this, &ProfileWindow::openPanel);
     connect(word, &QPushButton::clicked, this, &ChartWindow::wordExportRequested);
     connect(print, &QPushButton::clicked, this, &ChartWindow::printRequested);

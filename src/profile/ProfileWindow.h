@@ -21,10 +21,10 @@ public:
     ProfileSheet pictureSheet(PictureUse use) const override;
 
 public slots:
-    void openPanel();       // "تفسير"
-    void closePanel();      // "بستن"
-    void generate();        // "تفسير جديد"
-    void loadSaved();       // "تفسير ذخيره شده"
+    void openPanel(); // "تفسير"
+    void closePanel(); // "بستن"
+    void generate(); // "تفسير جديد"
+    void loadSaved(); // "تفسير ذخيره شده"
     void saveInterpretation(); // "ذخيره تفسير"
 
 protected:
@@ -32,7 +32,7 @@ protected:
     // createSavedRow: a subject without a saved-interpretation row gets one
     // as soon as the window shows it.
     ProfileWindow(ProfileSheet::Kind kind, bool stensInBoxes, bool createSavedRow, const QRect &panelTwips,
-                  QWidget *scoringWindow, QWidget *parent);
+        QWidget *scoringWindow, QWidget *parent);
 
     void draw() override;
     // The chart-specific drawing, after the common fields are read.

@@ -2,7 +2,8 @@
 
 #include "store/RecordSet.h"
 
-namespace {
+namespace
+{
 const QString Code = QStringLiteral("Code");
 const QString Comment = QStringLiteral("Comment");
 } // namespace

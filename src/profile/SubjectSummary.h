@@ -5,7 +5,8 @@
 
 // The one-line descriptions of a subject kept with a chart for the report
 // and the document export.
-namespace SubjectSummary {
+namespace SubjectSummary
+{
 
 // Single-subject chart.  fields: code, first name, last name, sex, age,
 // marital status, education, date, time, group (date and time unused).

@@ -10,7 +10,7 @@ public:
     virtual ~TafsirSource() = default;
 
     // Prepares a fresh reading (re-reads the table).
-    virtual void reread() {}
+    virtual void reread() { }
 
     // The high-band (up) and low-band (Down) paragraphs of scale id.  False
     // when there is no such row; both texts are then empty.

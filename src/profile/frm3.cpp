@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-namespace {
-const QStringList SecondOrderHolders{"LblA", "LblB", "LblC", "LblD", "LblE"};
+namespace
+{
+const QStringList SecondOrderHolders { "LblA", "LblB", "LblC", "LblD", "LblE" };
 }
 
 frm3::frm3(QWidget *scoringWindow, QWidget *parent)

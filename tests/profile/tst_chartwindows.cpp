@@ -18,7 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 // Stands in for the scoring window: its code and date boxes.
 struct FakeScoring {
@@ -47,13 +48,13 @@ void put(QWidget *window, const QString &name, const QString &text)
 
 QStringList fields(const QString &code)
 {
-    return {code, "سارا", "احمدي", "زن", "28", "متأهل", "کارشناسي", "1403/01/17", "10:15", "C"};
+    return { code, "سارا", "احمدي", "زن", "28", "متأهل", "کارشناسي", "1403/01/17", "10:15", "C" };
 }
 
 // What the scoring window pushes into Frm2 or frm3.
 void fillProfile(QWidget *w, FakeScoring &scoring, const QString &code, const QStringList &stens,
-                 const QString &title = QStringLiteral("نمودار با هنجار ايراني"),
-                 const QStringList &second = {"6", "3", "8", "5", "2"})
+    const QString &title = QStringLiteral("نمودار با هنجار ايراني"),
+    const QStringList &second = { "6", "3", "8", "5", "2" })
 {
     scoring.code->setText(code);
     const QStringList f = fields(code);
@@ -63,13 +64,13 @@ void fillProfile(QWidget *w, FakeScoring &scoring, const QString &code, const QS
     for (int k = 0; k < 16; ++k)
         put(w, QStringLiteral("Text2(%1)").arg(k), stens.value(k));
     if (qobject_cast<frm3 *>(w)) {
-        const QStringList names{"LblA", "LblB", "LblC", "LblD", "LblE"};
+        const QStringList names { "LblA", "LblB", "LblC", "LblD", "LblE" };
         for (int i = 0; i < 5; ++i)
             put(w, names[i], second[i]);
     }
 }
 
-const QStringList Stens{"2", "5", "8", "4", "7", "3", "9", "6", "1", "10", "5", "4", "6", "7", "3", "8"};
+const QStringList Stens { "2", "5", "8", "4", "7", "3", "9", "6", "1", "10", "5", "4", "6", "7", "3", "8" };
 
 QPushButton *button(QWidget *w, const QString &name)
 {
@@ -86,8 +87,8 @@ QString comment(const TestDataFolder &folder, const QString &code)
 
 QString rows(const TestDataFolder &folder, const QString &code)
 {
-    return folder.scalar(Schema::ThemeBFile,
-                         QStringLiteral("SELECT COUNT(*) FROM TafSave WHERE Code = '%1'").arg(code));
+    return folder.scalar(
+        Schema::ThemeBFile, QStringLiteral("SELECT COUNT(*) FROM TafSave WHERE Code = '%1'").arg(code));
 }
 
 ProfileWindow *makeProfile(const QString &kind, FakeScoring &scoring)
@@ -128,11 +129,11 @@ void TestChartWindows::namesTheScoringWindowFills_data()
         text2 << QStringLiteral("Text2(%1)").arg(k);
     for (int k = 0; k < 32; ++k)
         text2All << QStringLiteral("Text2(%1)").arg(k);
-    frm3Labels = lbl8 + QStringList{"LblA", "LblB", "LblC", "LblD", "LblE"};
+    frm3Labels = lbl8 + QStringList { "LblA", "LblB", "LblC", "LblD", "LblE" };
     frm4Labels = lbl8;
     for (int i = 11; i <= 18; ++i)
         frm4Labels << QStringLiteral("Lbl8(%1)").arg(i);
-    for (const char *c : {"A", "B", "C", "D", "E"})
+    for (const char *c : { "A", "B", "C", "D", "E" })
         frm4Labels << QStringLiteral("Lbl%1(0)").arg(c) << QStringLiteral("Lbl%1(1)").arg(c);
     QTest::newRow("Frm2") << "Frm2" << (lbl8 + text2) << QStringList();
     QTest::newRow("frm3") << "frm3" << frm3Labels << text2;
@@ -218,7 +219,7 @@ void TestChartWindows::lineProfileDrawsProfileAndSecondOrder()
     std::unique_ptr<frm3> w(new frm3(&scoring.window));
     QStringList stens = Stens;
     stens[4] = "x";
-    fillProfile(w.get(), scoring, "12", stens, QStringLiteral("نمودار با هنجار خارجي"), {"0", "1", "10", "", "5"});
+    fillProfile(w.get(), scoring, "12", stens, QStringLiteral("نمودار با هنجار خارجي"), { "0", "1", "10", "", "5" });
     w->show();
     const ProfileLayout &l = w->sheet().layout;
     QCOMPARE(l.profile()[0].x1, 2 * 617.0 + 2550);
@@ -265,7 +266,7 @@ void TestChartWindows::interpretationSaveCloseReopen()
     RecordSet tafsir(Schema::ThemeBFile, Schema::Tafsir);
     RecordSetTafsirSource source(&tafsir);
     QStringList values = Stens;
-    values << QStringList{"6", "3", "8", "5", "2"};
+    values << QStringList { "6", "3", "8", "5", "2" };
     const QString generated = InterpretationGenerator::generate(values.mid(0, scales), source, scales == 21);
     QCOMPARE(panel->text(), generated);
     QVERIFY(editor->toPlainText().contains(QStringLiteral("نمره پايين در مقياس 1")));
@@ -305,8 +306,10 @@ void TestChartWindows::savedRowCreation_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("rowsAfterOpening");
-    QTest::newRow("Frm2 adds the row when it saves") << "Frm2" << "0";
-    QTest::newRow("frm3 adds the row when it opens") << "frm3" << "1";
+    QTest::newRow("Frm2 adds the row when it saves") << "Frm2"
+                                                     << "0";
+    QTest::newRow("frm3 adds the row when it opens") << "frm3"
+                                                     << "1";
 }
 
 void TestChartWindows::savedRowCreation()
@@ -360,7 +363,7 @@ void TestChartWindows::reusedWindowFollowsTheNewSubject()
     QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('8', 'هشت')"));
     PromptRecorder prompts;
     FakeScoring scoring;
-    for (const QString kind : {"Frm2", "frm3"}) {
+    for (const QString kind : { "Frm2", "frm3" }) {
         QVERIFY(folder.exec(Schema::ThemeBFile, "UPDATE TafSave SET Comment = 'هشت' WHERE Code = '8'"));
         QPointer<ProfileWindow> w = makeProfile(kind, scoring);
         fillProfile(w, scoring, "7", Stens);
@@ -387,10 +390,10 @@ void TestChartWindows::pairedChart()
     TestDataFolder folder;
     FakeScoring scoring;
     QPointer<Frm4> w = new Frm4(&scoring.window);
-    const QStringList f1 = fields("1"), f2{"2", "رضا", "کريمي", "مرد", "31", "متأهل", "ديپلم"};
+    const QStringList f1 = fields("1"), f2 { "2", "رضا", "کريمي", "مرد", "31", "متأهل", "ديپلم" };
     for (int i = 0; i < 10; ++i)
         put(w, QStringLiteral("Lbl8(%1)").arg(i), f1[i]);
-    const QList<int> subject2{17, 16, 15, 14, 13, 12, 11};
+    const QList<int> subject2 { 17, 16, 15, 14, 13, 12, 11 };
     for (int i = 0; i < 7; ++i)
         put(w, QStringLiteral("Lbl8(%1)").arg(subject2[i]), f2[i]);
     QStringList stens2 = Stens;
@@ -399,7 +402,7 @@ void TestChartWindows::pairedChart()
         put(w, QStringLiteral("Text2(%1)").arg(k), Stens[k]);
         put(w, QStringLiteral("Text2(%1)").arg(31 - k), stens2[k]);
     }
-    const QStringList letters{"A", "B", "C", "D", "E"};
+    const QStringList letters { "A", "B", "C", "D", "E" };
     for (int i = 0; i < 5; ++i) {
         put(w, QStringLiteral("Lbl%1(0)").arg(letters[i]), QString::number(i * 2));
         put(w, QStringLiteral("Lbl%1(1)").arg(letters[i]), QString::number(10 - i));
@@ -407,10 +410,10 @@ void TestChartWindows::pairedChart()
     w->show();
 
     const ProfileLayout &l = w->sheet().layout;
-    QCOMPARE(l.profile(0)[0].x1, 2 * 617.0 + 2820);  // subject 1, A
-    QCOMPARE(l.profile(1)[0].x1, 8 * 617.0 + 2820);  // subject 2, A = Text2(31)
+    QCOMPARE(l.profile(0)[0].x1, 2 * 617.0 + 2820); // subject 1, A
+    QCOMPARE(l.profile(1)[0].x1, 8 * 617.0 + 2820); // subject 2, A = Text2(31)
     QCOMPARE(l.profile(1)[14].x2, 2 * 617.0 + 2820); // subject 2, Q4 = Text2(16)
-    QCOMPARE(l.secondOrder(0)[0].x1, 4275.0);        // 0 moved to the border
+    QCOMPARE(l.secondOrder(0)[0].x1, 4275.0); // 0 moved to the border
     QCOMPARE(l.secondOrder(1)[0].x1, 8050.0);
     const QString line1 = SubjectSummary::pairedLine(f1);
     const QString line2 = SubjectSummary::pairedLine(f2);
@@ -453,18 +456,18 @@ void TestChartWindows::screenshots()
     save(line.get(), "frm3-interpretation");
 
     std::unique_ptr<Frm4> paired(new Frm4(&scoring.window));
-    const QStringList f1 = fields("12"), f2{"15", "رضا", "کريمي", "مرد", "31", "متأهل", "ديپلم"};
+    const QStringList f1 = fields("12"), f2 { "15", "رضا", "کريمي", "مرد", "31", "متأهل", "ديپلم" };
     for (int i = 0; i < 10; ++i)
         put(paired.get(), QStringLiteral("Lbl8(%1)").arg(i), f1[i]);
     for (int i = 0; i < 7; ++i)
         put(paired.get(), QStringLiteral("Lbl8(%1)").arg(17 - i), f2[i]);
-    const QStringList other{"6", "4", "7", "5", "3", "8", "4", "7", "6", "2", "7", "5", "9", "4", "6", "5"};
+    const QStringList other { "6", "4", "7", "5", "3", "8", "4", "7", "6", "2", "7", "5", "9", "4", "6", "5" };
     for (int k = 0; k < 16; ++k) {
         put(paired.get(), QStringLiteral("Text2(%1)").arg(k), Stens[k]);
         put(paired.get(), QStringLiteral("Text2(%1)").arg(31 - k), other[k]);
     }
-    const QStringList letters{"A", "B", "C", "D", "E"};
-    const QStringList s1{"6", "3", "8", "5", "2"}, s2{"4", "7", "5", "3", "6"};
+    const QStringList letters { "A", "B", "C", "D", "E" };
+    const QStringList s1 { "6", "3", "8", "5", "2" }, s2 { "4", "7", "5", "3", "6" };
     for (int i = 0; i < 5; ++i) {
         put(paired.get(), QStringLiteral("Lbl%1(0)").arg(letters[i]), s1[i]);
         put(paired.get(), QStringLiteral("Lbl%1(1)").arg(letters[i]), s2[i]);

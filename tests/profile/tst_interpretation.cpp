@@ -8,7 +8,8 @@
 #include <QMap>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // Paragraphs "up i" / "down i" for the ids it holds.
 class MapSource : public TafsirSource
@@ -17,7 +18,7 @@ public:
     explicit MapSource(int rows = 21)
     {
         for (int i = 1; i <= rows; ++i)
-            map.insert(i, {QStringLiteral("up %1").arg(i), QStringLiteral("down %1").arg(i)});
+            map.insert(i, { QStringLiteral("up %1").arg(i), QStringLiteral("down %1").arg(i) });
     }
     void reread() override { ++rereads; }
     bool paragraphs(int id, QString *up, QString *down) override
@@ -73,18 +74,27 @@ void TestInterpretation::bands_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("paragraph");
     const QString normalB = QStringLiteral(" آزمودني در عامل B در محدوده نرمال قرار دارد ");
-    QTest::newRow("3 low") << "3" << "down 2";
+    QTest::newRow("3 low") << "3"
+                           << "down 2";
     QTest::newRow("4 normal") << "4" << normalB;
     QTest::newRow("7 normal") << "7" << normalB;
-    QTest::newRow("8 high") << "8" << "up 2";
-    QTest::newRow("3.9 low") << "3.9" << "down 2";
-    QTest::newRow("7.5 high") << "7.5" << "up 2";
-    QTest::newRow("empty low") << "" << "down 2";
-    QTest::newRow("text low") << "abc" << "down 2";
-    QTest::newRow("leading blanks") << "  8" << "up 2";
+    QTest::newRow("8 high") << "8"
+                            << "up 2";
+    QTest::newRow("3.9 low") << "3.9"
+                             << "down 2";
+    QTest::newRow("7.5 high") << "7.5"
+                              << "up 2";
+    QTest::newRow("empty low") << ""
+                               << "down 2";
+    QTest::newRow("text low") << "abc"
+                              << "down 2";
+    QTest::newRow("leading blanks") << "  8"
+                                    << "up 2";
     QTest::newRow("leading number") << "6x" << normalB;
-    QTest::newRow("persian digits") << "۹" << "up 2";
-    QTest::newRow("negative") << "-1" << "down 2";
+    QTest::newRow("persian digits") << "۹"
+                                    << "up 2";
+    QTest::newRow("negative") << "-1"
+                              << "down 2";
 }
 
 void TestInterpretation::bands()
@@ -109,7 +119,7 @@ void TestInterpretation::barProfileTextEndsWithoutEmptyLine()
     values[0] = "2";
     QString expected = QStringLiteral("اين يك تفسير سيستمي مي باشد و حتما بايد توسط يك روانشناس مجرب تائيد گردد.")
         + CRLF + CRLF + "down 1" + CRLF + CRLF;
-    const QStringList letters{"B", "C", "E", "F", "G", "H", "I", "L", "M", "N", "O", "Q1", "Q2", "Q3", "Q4"};
+    const QStringList letters { "B", "C", "E", "F", "G", "H", "I", "L", "M", "N", "O", "Q1", "Q2", "Q3", "Q4" };
     for (const QString &l : letters)
         expected += QStringLiteral(" آزمودني در عامل ") + l + QStringLiteral(" در محدوده نرمال قرار دارد ") + CRLF
             + (l == "Q4" ? QString() : CRLF);
@@ -127,8 +137,8 @@ void TestInterpretation::lineProfileTextHasSecondOrderAndFinalEmptyLine()
     const QString bar = InterpretationGenerator::generate(values.mid(0, 16), source, false);
     const QString line = InterpretationGenerator::generate(values, source, true);
     QVERIFY(line.startsWith(bar)); // the same sixteen factor paragraphs
-    QVERIFY(line.endsWith(QStringLiteral(" آزمودني در عامل خويشتن دار / كنترل پايين در محدوده نرمال قرار دارد ")
-                          + CRLF + CRLF));
+    QVERIFY(line.endsWith(
+        QStringLiteral(" آزمودني در عامل خويشتن دار / كنترل پايين در محدوده نرمال قرار دارد ") + CRLF + CRLF));
     const QStringList p = paragraphs(line);
     QCOMPARE(p.size(), 22); // 21 paragraphs and the empty rest after the last empty line
     QCOMPARE(p[16], QStringLiteral(" آزمودني در عامل برونگرايي / درونگرايي در محدوده نرمال قرار دارد "));
@@ -142,11 +152,15 @@ void TestInterpretation::secondOrderBands_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("paragraph");
-    QTest::newRow("10") << "10" << "up 19";
-    QTest::newRow("0") << "0" << "down 19";
-    QTest::newRow("-1") << "-1" << "down 19";
+    QTest::newRow("10") << "10"
+                        << "up 19";
+    QTest::newRow("0") << "0"
+                       << "down 19";
+    QTest::newRow("-1") << "-1"
+                        << "down 19";
     QTest::newRow("4") << "4" << QStringLiteral(" آزمودني در عامل يكدندگي / پذيرندگي در محدوده نرمال قرار دارد ");
-    QTest::newRow("decimal 7.25") << "7.25" << "up 19";
+    QTest::newRow("decimal 7.25") << "7.25"
+                                  << "up 19";
 }
 
 void TestInterpretation::secondOrderBands()
@@ -165,9 +179,9 @@ void TestInterpretation::missingRowsKeepTheLayout()
     source.map.remove(1);
     source.map.remove(16);
     QStringList values = normals(16);
-    values[0] = "1";  // low, no row
+    values[0] = "1"; // low, no row
     values[15] = "9"; // high, no row
-    values[2] = "2";  // low, its row is there
+    values[2] = "2"; // low, its row is there
     const QString text = InterpretationGenerator::generate(values, source, false);
     const QStringList p = paragraphs(text);
     QCOMPARE(p.size(), 16);
@@ -190,8 +204,8 @@ void TestInterpretation::paragraphsFromTheTafsirTable()
     RecordSet rs(Schema::ThemeBFile, Schema::Tafsir);
     RecordSetTafsirSource source(&rs);
     QStringList values = normals(21);
-    values[0] = "1";   // row 1, not row 10 or 11
-    values[9] = "10";  // row 10
+    values[0] = "1"; // row 1, not row 10 or 11
+    values[9] = "10"; // row 10
     values[10] = "10"; // row 11 is gone
     values[20] = "0";
     QStringList p = paragraphs(InterpretationGenerator::generate(values, source, true));
@@ -220,15 +234,15 @@ void TestInterpretation::savedInterpretationRowLifecycle()
     QCOMPARE(saved.text(), QString());
     QVERIFY(saved.save("متن\r\nدوم"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT Comment FROM TafSave WHERE Code = '7'"),
-             QStringLiteral("متن\r\nدوم"));
+        QStringLiteral("متن\r\nدوم"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), "1");
 
     // With creation, the row exists at once, holding only the code.
     QVERIFY(saved.bind("8", true));
     QVERIFY(saved.hasRow());
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave WHERE Code = '8'"), "1");
-    QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COALESCE(Comment, 'null') FROM TafSave WHERE Code = '8'"),
-             "null");
+    QCOMPARE(
+        folder.scalar(Schema::ThemeBFile, "SELECT COALESCE(Comment, 'null') FROM TafSave WHERE Code = '8'"), "null");
     QVERIFY(saved.save("هشت"));
     QVERIFY(saved.bind("8", true)); // binding again adds nothing
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), "2");
@@ -273,8 +287,8 @@ void TestInterpretation::savedInterpretationInSubjectRow()
     QVERIFY(saved.bind("3", true));
     QCOMPARE(saved.store(), &ide);
     QVERIFY(saved.save("در رديف آزمودني"));
-    QCOMPARE(folder.scalar(Schema::MainFile, "SELECT Comment FROM IDE WHERE Code = '3'"),
-             QStringLiteral("در رديف آزمودني"));
+    QCOMPARE(
+        folder.scalar(Schema::MainFile, "SELECT Comment FROM IDE WHERE Code = '3'"), QStringLiteral("در رديف آزمودني"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), "0");
     QVERIFY(saved.bind("4", true));
     QVERIFY(!saved.save("x")); // no subject row to write to

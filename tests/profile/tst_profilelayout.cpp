@@ -50,7 +50,7 @@ void TestProfileLayout::barEnds()
     QFETCH(double, end);
     ProfileLayout l;
     l.drawBars(all(sten));
-    for (int k : {0, 2, 15})
+    for (int k : { 0, 2, 15 })
         QCOMPARE(l.barRect(k).right(), end);
     QCOMPARE(l.barRect(1).left(), 990.0); // B starts a little further left
     QCOMPARE(l.barWidth(1), end - 1005);
@@ -100,7 +100,7 @@ void TestProfileLayout::secondOrder()
     QFETCH(QString, score);
     QFETCH(double, x);
     ProfileLayout l;
-    l.drawLine(all("5"), {"3", "3", score, "3", "3"});
+    l.drawLine(all("5"), { "3", "3", score, "3", "3" });
     QCOMPARE(l.secondOrder()[1].x2, x); // B-C ends at C
     QCOMPARE(l.secondOrder()[2].x1, x); // C-D starts at C
     QCOMPARE(l.secondOrder()[0].x1, 4905.0);
@@ -122,9 +122,9 @@ void TestProfileLayout::pairedSecondOrder()
     QFETCH(QString, score);
     QFETCH(double, x);
     ProfileLayout l;
-    const QStringList s{score, score, score, score, score};
+    const QStringList s { score, score, score, score, score };
     l.drawPaired(all("5"), s, all("5"), s);
-    for (int subject : {0, 1})
+    for (int subject : { 0, 1 })
         for (const auto &seg : l.secondOrder(subject)) {
             QCOMPARE(seg.x1, x);
             QCOMPARE(seg.x2, x);
@@ -147,12 +147,12 @@ void TestProfileLayout::nonNumbersKeepPreviousEnds()
     stens[4] = "";
     stens[5] = "8";
     l.drawBars(stens);
-    l.drawLine(stens, {"", "4", "4", "4", "4"});
+    l.drawLine(stens, { "", "4", "4", "4", "4" });
     QCOMPARE(l.barWidth(3), 4 * 617.0); // kept
     QCOMPARE(l.barWidth(4), 4 * 617.0);
     QCOMPARE(l.barWidth(5), 8 * 617.0);
     QCOMPARE(l.profile()[2].x2, ProfileLayout::lineX(4)); // E kept
-    QCOMPARE(l.profile()[4].x2, ProfileLayout::lineX(8));  // G drawn
+    QCOMPARE(l.profile()[4].x2, ProfileLayout::lineX(8)); // G drawn
     QCOMPARE(l.secondOrder()[0].x1, 3870.0); // second order: to the border
 
     ProfileLayout p;
@@ -166,7 +166,7 @@ void TestProfileLayout::nonNumbersKeepPreviousEnds()
 void TestProfileLayout::pairedProfilesLieApart()
 {
     ProfileLayout l;
-    QStringList stens{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "3", "5", "7", "2", "4", "6"};
+    QStringList stens { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "3", "5", "7", "2", "4", "6" };
     l.drawPaired(stens, all("5", 5), stens, all("5", 5));
     QCOMPARE(l.profile(0)[0].x1, 3437.0); // p(1)
     QCOMPARE(l.profile(0)[8].x2, 9 * 617.0 + 2820 + 617); // p(10)
@@ -181,13 +181,14 @@ void TestProfileLayout::pairedProfilesLieApart()
 
 void TestProfileLayout::summaryLines()
 {
-    const QStringList f{"12", "علي", "رضايي", "مرد", "30", "مجرد", "ليسانس", "1403/01/17", "10:00", "B"};
+    const QStringList f { "12", "علي", "رضايي", "مرد", "30", "مجرد", "ليسانس", "1403/01/17", "10:00", "B" };
     QCOMPARE(SubjectSummary::profileLine(f),
-             QStringLiteral("کدآزمودني: 12    نام: علي     نام خانوادگي: رضايي    جنس: مرد    سن: 30    گروه: B    "
-                            "وضعيت تاهل: مجرد    ميزان تحصيلات: ليسانس"));
+        QStringLiteral("کدآزمودني: 12    نام: علي     نام خانوادگي: رضايي    جنس: مرد    سن: 30    گروه: B    "
+                       "وضعيت تاهل: مجرد    ميزان تحصيلات: ليسانس"));
     const QString p1 = SubjectSummary::pairedLine(f);
-    QCOMPARE(p1, QStringLiteral("کد: 12    نام: علي    نام خانوادگي: رضايي    جنس: مرد    سن: 30    "
-                                "وضعيت تاهل: مجرد    ميزان تحصيلات: ليسانس"));
+    QCOMPARE(p1,
+        QStringLiteral("کد: 12    نام: علي    نام خانوادگي: رضايي    جنس: مرد    سن: 30    "
+                       "وضعيت تاهل: مجرد    ميزان تحصيلات: ليسانس"));
     QCOMPARE(SubjectSummary::pairedText(p1, "x"), QStringLiteral("آزمودني1: ") + p1 + "\r\nآزمودني2: x");
 }
 
@@ -207,9 +208,9 @@ void TestProfileLayout::rendererDrawsBarsWhereTheLayoutSays()
     QImage img = ProfileRenderer::image(s);
     QCOMPARE(img.size(), QSize(706, 510));
     const double rowA = 2085 + 120, rowB = 2340 + 120;
-    QCOMPARE(at(img, 3500, rowA), QColor(Qt::black));  // A: black bar up to 4090
-    QCOMPARE(at(img, 4400, rowA), QColor(Qt::white));  // nothing past it
-    QCOMPARE(at(img, 7000, rowB), QColor(255, 0, 0));  // B: red, full length
+    QCOMPARE(at(img, 3500, rowA), QColor(Qt::black)); // A: black bar up to 4090
+    QCOMPARE(at(img, 4400, rowA), QColor(Qt::white)); // nothing past it
+    QCOMPARE(at(img, 7000, rowB), QColor(255, 0, 0)); // B: red, full length
 
     s.printColours = true;
     img = ProfileRenderer::image(s);
