@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include "app/CaptionLabel.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,13 +24,8 @@ namespace
 {
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new CaptionLabel(text, parent);
     l->setFont(Fonts::nazanin(12, true));
-    // The captions carry their colon first, as the window's texts always
-    // have; shown left to right it sits after the word, where a reader
-    // expects it.
-    l->setLayoutDirection(Qt::LeftToRight);
-    l->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
     return l;
 }
 } // namespace

@@ -379,13 +379,13 @@ void TestMainWindow::logoReadByContent()
     QVERIFY(prompts.messages.isEmpty() && prompts.notices.isEmpty());
 }
 
-// With PALLORA_SCREENSHOTS=<folder> set, saves pictures of the main window
+// With PALLORA_SCREENSHOT_DIR=<folder> set, saves pictures of the main window
 // and of the registration panel.
 void TestMainWindow::screenshots()
 {
-    const QString folder = qEnvironmentVariable("PALLORA_SCREENSHOTS");
+    const QString folder = qEnvironmentVariable("PALLORA_SCREENSHOT_DIR");
     if (folder.isEmpty())
-        QSKIP("PALLORA_SCREENSHOTS not set");
+        QSKIP("PALLORA_SCREENSHOT_DIR not set");
     TestDataFolder data;
     QVERIFY(data.exec(QStringLiteral("Theme.skn"), QStringLiteral("UPDATE Theme SET Name = 'کلينيک روانشناسي آرامش'")));
     QVERIFY(data.addSubject(QStringLiteral("11")));
