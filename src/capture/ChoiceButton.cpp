@@ -33,6 +33,9 @@ void ChoiceButton::nextCheckState()
 void ChoiceButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        // The press before this event made the button down; releasing it
+        // must not count as one more click.
+        setDown(false);
         event->accept();
         emit doubleClicked();
         return;
