@@ -337,5 +337,13 @@ void Frmp::moveFocus(SheetItemRow *from, int step)
 void Frmp::reject()
 {
     dropPendingRows();
+    m_unsaved = false;
+    m_changed->setText(QStringLiteral("0"));
+    if (!m_code.isEmpty()) {
+        // Shown again later, the sheet shows what is stored.
+        AnswerStore::ensureRow(*m_answer, m_code);
+        AnswerStore::ensureRow(*m_answer2, m_code);
+        ShowSheetAnswers();
+    }
     QDialog::reject();
 }
