@@ -159,11 +159,13 @@ bool FrmTest::StartTestSession()
         return false;
     }
     m_code = code;
-    emit handover();
     m_ide->setFilter(QStringLiteral("code"), code);
     m_answer2->setFilter(QStringLiteral("code"), code);
     showStartScreen();
     show();
+    // Shown first, so that closing the main window never leaves the program
+    // without a window.
+    emit handover();
     return true;
 }
 

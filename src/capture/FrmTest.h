@@ -27,7 +27,7 @@ public:
     explicit FrmTest(QWidget *mainWindow = nullptr);
 
     // "اجراي تست": asks for the subject code.  With a code whose Answer row
-    // exists, emits handover() and shows the start screen; otherwise tells
+    // exists, shows the start screen and emits handover(); otherwise tells
     // the user why and returns false (nothing is shown).
     bool StartTestSession();
 
