@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class RecordSet;
+
+// Writing one subject's answers through a record set filtered to the
+// subject's Answer or Answer2 row.
+namespace AnswerStore {
+
+// Which of the three choices a stored item answer marks: 0 for "3" (a),
+// 1 for "2" (b), 2 for "1" (c); -1 for an empty or unknown value.
+int itemChoice(const QString &value);
+// The same for the practice items: "2" first, "1" middle, "0" last.
+int practiceChoice(const QString &value);
+
+// Starts the subject's row when the record set has none (a subject whose
+// answer row is missing), so that answers given to it are not lost.
+void ensureRow(RecordSet &rs, const QString &code);
+
+// Sets one column of the subject's row and writes it at once.  On failure
+// the edit is dropped again, so the record set shows what is stored, and
+// false is returned (the record set's lastError tells why).
+bool store(RecordSet &rs, const QString &code, const QString &column, const QString &value);
+
+} // namespace AnswerStore
