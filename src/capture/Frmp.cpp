@@ -12,6 +12,8 @@
 #include "store/TextRules.h"
 #include "store/Twips.h"
 
+#include "app/CaptionLabel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +95,7 @@ void Frmp::buildControls()
         widget->setFont(font);
         widget->setGeometry(x + left, top, width, height);
     };
-    auto *codeLabel = new QLabel(QStringLiteral(":کد آزمودني"), this);
+    auto *codeLabel = new CaptionLabel(QStringLiteral(":کد آزمودني"), this);
     place(codeLabel, 0, 14, w, 26);
     m_codeField = new QLineEdit(this);
     m_codeField->setObjectName(QStringLiteral("Text4"));
@@ -108,7 +110,7 @@ void Frmp::buildControls()
     m_name->setFocusPolicy(Qt::NoFocus);
     place(m_name, 0, 82, w);
 
-    auto *pageLabel = new QLabel(QStringLiteral(":صفحه"), this);
+    auto *pageLabel = new CaptionLabel(QStringLiteral(":صفحه"), this);
     place(pageLabel, w - 60, 134, 60, 30);
     m_page = new QLineEdit(QStringLiteral("1"), this);
     m_page->setObjectName(QStringLiteral("Text3"));

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include "app/CaptionLabel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -38,7 +40,7 @@ TestSubjectPanel::TestSubjectPanel(RecordSet *subjects, QWidget *parent)
     const QFont font = Fonts::nazanin(12, true);
     int i = 0;
     for (const Field &f : fields) {
-        auto *label = new QLabel(QString::fromUtf8(f.label), this);
+        auto *label = new CaptionLabel(QString::fromUtf8(f.label), this);
         label->setFont(font);
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         auto *edit = new QLineEdit(this);
@@ -54,7 +56,7 @@ TestSubjectPanel::TestSubjectPanel(RecordSet *subjects, QWidget *parent)
         grid->addWidget(edit, row, col + 1);
         ++i;
     }
-    auto *sexLabel = new QLabel(QStringLiteral(":جنس"), this);
+    auto *sexLabel = new CaptionLabel(QStringLiteral(":جنس"), this);
     sexLabel->setFont(font);
     sexLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_sex = new QComboBox(this);
