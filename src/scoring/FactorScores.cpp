@@ -7,6 +7,11 @@ FactorScores FactorScores::compute(const QStringList &answers, const QString &se
     return fromRaw(ScoringKey::rawScores(answers), sex);
 }
 
+FactorScores FactorScores::compute(const AnswerValues &answers, const QString &sex)
+{
+    return fromRaw(ScoringKey::rawScores(answers), sex);
+}
+
 FactorScores FactorScores::fromRaw(const FactorValues &raw, const QString &sex)
 {
     FactorScores s;

@@ -19,6 +19,7 @@ struct FactorScores {
     // The whole computation from the answers of items 1..187 (answers[0] is
     // item 1) and the sex as the subject record holds it.
     static FactorScores compute(const QStringList &answers, const QString &sex);
+    static FactorScores compute(const AnswerValues &answers, const QString &sex);
 
     // Stens and second-order scores from raw scores as they stand.
     static FactorScores fromRaw(const FactorValues &raw, const QString &sex);

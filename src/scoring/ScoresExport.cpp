@@ -6,7 +6,10 @@
 
 #include <QIODevice>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,9 +56,8 @@ void appendNumber(QByteArray &out, int v)
         out.append(buf[--n]);
 }
 
-void appendCsvText(QByteArray &out, const QString &text)
+void appendCsvText(QByteArray &out, QByteArrayView u)
 {
-    const QByteArray u = text.toUtf8();
     bool quote = false;
     for (char c : u)
         quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
@@ -72,11 +74,11 @@ void appendCsvText(QByteArray &out, const QString &text)
     out.append('"');
 }
 
-void appendJsonText(QByteArray &out, const QString &text)
+void appendJsonText(QByteArray &out, QByteArrayView text)
 {
     static const char hex[] = "0123456789abcdef";
     out.append('"');
-    for (char c : text.toUtf8()) {
+    for (char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out.append('\\');
@@ -126,7 +128,7 @@ public:
     }
     void endRow(QByteArray &out) { out.append(m_json ? "}" : "\r\n"); }
 
-    void text(QByteArray &out, const QString &t)
+    void text(QByteArray &out, QByteArrayView t)
     {
         key(out);
         m_json ? appendJsonText(out, t) : appendCsvText(out, t);
@@ -209,6 +211,31 @@ bool ScoresExport::subjectExists(const QString &code, QString *error)
     return q.next();
 }
 
+namespace {
+
+// The SQLite handle behind the program's connection to a file: the export
+// reads its many answer cells straight from the statement, as UTF-8.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QByteArrayView column(sqlite3_stmt *st, int i)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(st, i)) : QByteArrayView();
+}
+
+struct Statement {
+    sqlite3_stmt *st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+} // namespace
+
 bool ScoresExport::write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows,
                          QString *error)
 {
@@ -216,20 +243,18 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
     if (!error)
         error = &dummy;
     QSqlDatabase db = Database::connection(Schema::MainFile);
-    if (!db.isOpen()) {
-        *error = db.lastError().text();
+    sqlite3 *handle = db.isOpen() ? sqliteHandle(db) : nullptr;
+    if (!handle) {
+        *error = db.isOpen() ? QStringLiteral("not an SQLite connection") : db.lastError().text();
         return false;
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(selectText(onlyCode))) {
-        *error = q.lastError().text();
-        return false;
-    }
-    if (onlyCode)
-        q.addBindValue(code);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    Statement stmt;
+    const QByteArray sql = selectText(onlyCode).toUtf8();
+    const QByteArray codeText = code.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt.st, nullptr) != SQLITE_OK
+        || (onlyCode
+            && sqlite3_bind_text(stmt.st, 1, codeText.constData(), int(codeText.size()), SQLITE_STATIC) != SQLITE_OK)) {
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
         return false;
     }
 
@@ -238,23 +263,23 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
     buf.reserve(1 << 20);
     w.begin(buf);
     int count = 0;
-    QStringList details, answers;
-    while (q.next()) {
-        details.clear();
-        answers.clear();
-        for (int i = 0; i < DetailColumns; ++i)
-            details << q.value(i).toString();
+    int rc;
+    while ((rc = sqlite3_step(stmt.st)) == SQLITE_ROW) {
         int unanswered = 0;
+        AnswerValues answers{};
         for (int n = 0; n < Schema::ItemCount; ++n) {
-            answers << q.value(DetailColumns + n).toString();
-            if (answers.constLast().isEmpty())
+            const QByteArrayView a = column(stmt.st, DetailColumns + n);
+            if (a.isEmpty())
                 ++unanswered;
+            else
+                answers[n] = quint8(ScoringKey::answerValue(a.data(), int(a.size())));
         }
-        const FactorScores s = FactorScores::compute(answers, details.at(3));
+        const QByteArrayView sex = column(stmt.st, 3);
+        const FactorScores s = FactorScores::compute(answers, QString::fromUtf8(sex.data(), sex.size()));
 
         w.startRow(buf, count == 0);
-        for (const QString &d : std::as_const(details))
-            w.text(buf, d);
+        for (int i = 0; i < DetailColumns; ++i)
+            w.text(buf, column(stmt.st, i));
         w.number(buf, unanswered);
         for (const FactorValues *v : {&s.raw, &s.iranian, &s.foreign})
             for (int x : *v)
@@ -266,8 +291,8 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
         if (buf.size() >= (1 << 20) && !flush(out, buf, error))
             return false;
     }
-    if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
         return false;
     }
     w.end(buf, count > 0);

@@ -120,16 +120,32 @@ int ScoringKey::answerValue(const QString &text)
     return v == 1.0 || v == 2.0 || v == 3.0 ? int(v) : 0;
 }
 
+int ScoringKey::answerValue(const char *utf8, int size)
+{
+    if (size == 1) {
+        const char c = utf8[0];
+        return c >= '1' && c <= '3' ? c - '0' : 0;
+    }
+    return size <= 0 ? 0 : answerValue(QString::fromUtf8(utf8, size));
+}
+
 FactorValues ScoringKey::rawScores(const QStringList &answers)
+{
+    AnswerValues values{};
+    const int n = qMin(int(answers.size()), int(Schema::ItemCount));
+    for (int i = 0; i < n; ++i)
+        values[i] = quint8(answerValue(answers.at(i)));
+    return rawScores(values);
+}
+
+FactorValues ScoringKey::rawScores(const AnswerValues &values)
 {
     const Lookup &t = lookup();
     FactorValues raw{};
-    const int n = qMin(int(answers.size()), int(Schema::ItemCount));
-    for (int i = 0; i < n; ++i) {
-        const int item = i + 1;
-        if (t.factor[item] < 0)
-            continue;
-        raw[t.factor[item]] += t.points[item][answerValue(answers.at(i))];
+    for (int item = 1; item <= Schema::ItemCount; ++item) {
+        const int f = t.factor[item];
+        if (f >= 0)
+            raw[f] += t.points[item][values[item - 1] & 3];
     }
     return raw;
 }
