@@ -190,7 +190,9 @@ QGroupBox *FrmkLID::buildAnswerFrame()
     v->addLayout(raws);
 
     auto *count = new QHBoxLayout;
-    count->addWidget(caption(QStringLiteral(":تعداد سوالات بي پاسخ"), g, 9));
+    auto *countCaption = new QLabel(QStringLiteral("تعداد سوالات بي پاسخ:"), g);
+    countCaption->setFont(Fonts::nazanin(9, true));
+    count->addWidget(countCaption);
     m_labelno = new QLabel(QStringLiteral("0"), g);
     m_labelno->setObjectName(QStringLiteral("Labelno"));
     m_labelno->setFont(Fonts::nazanin(10, true));
