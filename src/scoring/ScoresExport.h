@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The scores of the registered subjects as a table for statistics programs:
+// one row per subject in stored order, the subject's details, the count of
+// unanswered items, the raw scores, the stens under both norm sets and the
+// second-order scores.  The answers are read with one query over the
+// subject, Answer and Answer2 tables of the current data folder and scored
+// with FactorScores::compute.
+class ScoresExport
+{
+public:
+    enum class Format { Csv, Json };
+
+    // Code,FName,LName,Jens,Sen,Group,Date,unanswered,raw_A..raw_Q4,
+    // iran_A..iran_Q4,foreign_A..foreign_Q4,Extraversion..Creativity
+    static QStringList columns();
+
+    // True when a subject record with exactly this code exists.
+    static bool subjectExists(const QString &code, QString *error = nullptr);
+
+    // Writes the table to out: all subjects, or those whose code is exactly
+    // `code` when onlyCode is set.  CSV follows RFC 4180 (CRLF, quoted
+    // fields) in UTF-8 with a byte-order mark; JSON is an array of objects
+    // with the same keys in the same order.  Returns false with an error
+    // text when the data could not be read or written.
+    static bool write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows,
+                      QString *error);
+};
