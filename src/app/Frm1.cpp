@@ -2,6 +2,10 @@
 
 #include "app/ApplyWindowSkin.h"
 #include "app/ClinicContactBlock.h"
+#include "capture/FrmTest.h"
+#include "capture/Frmp.h"
+#include "profile/ChartWindows.h"
+#include "scoring/FrmkLID.h"
 #include "app/FieldBinder.h"
 #include "app/RegistrationPanel.h"
 #include "store/DataFolder.h"
@@ -12,6 +16,7 @@
 #include "store/Twips.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QImageReader>
@@ -466,12 +471,26 @@ void Frm1::runExit()
 
 void Frm1::openTestSession()
 {
-    // The test session window asks for the code and takes over: handOverTo(FrmTest).
+    // The test session asks for the code itself and, with a known subject,
+    // takes the main window's place; when it ends the main window loads again.
+    auto *session = new FrmTest(this);
+    QPointer<Frm1> self(this);
+    connect(session, &FrmTest::handover, this, [this, session] { handOverTo(session); });
+    connect(session, &FrmTest::finished, qApp, [self] {
+        if (self)
+            self->returnFromHandover();
+        else
+            Frm1::showNew();
+    });
+    if (!session->StartTestSession())
+        delete session;
 }
 
 void Frm1::openScoring()
 {
-    // The scoring window FrmkLID opens not modal: hideFor(FrmkLID).
+    auto *scoring = new FrmkLID(this);
+    scoring->setChartWindowFactory(ChartWindows::factory(scoring));
+    hideFor(scoring);
 }
 
 void Frm1::openCodeLookup()
@@ -486,7 +505,9 @@ void Frm1::openSubjectFile()
 
 void Frm1::openAnswerSheet()
 {
-    // The answer sheet Frmp opens modally over this window.
+    Frmp sheet(this);
+    sheet.exec();
+    m_sets["Adodc2"]->refresh();
 }
 
 void Frm1::openAbout()
@@ -502,6 +523,17 @@ void Frm1::openUpdate()
 void Frm1::armUpdateCheck()
 {
     // The automatic update check runs once, ten seconds after loading.
+}
+
+void Frm1::returnFromHandover()
+{
+    // As if loaded anew: the handover flag is "2" again and every record set
+    // sees what the other window wrote.
+    m_handover->setText(QStringLiteral("2"));
+    for (RecordSet *rs : std::as_const(m_sets))
+        rs->refresh();
+    show();
+    activateWindow();
 }
 
 void Frm1::handOverTo(QWidget *window)

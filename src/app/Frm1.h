@@ -44,6 +44,9 @@ public:
     // Hides the main window while another window is open; that window shows
     // it again when it closes.
     void hideFor(QWidget *window);
+    // Back from a window that took the main window's place (when the main
+    // window was kept rather than deleted): loads its state afresh and shows.
+    void returnFromHandover();
 
     RecordSet *recordSet(const QString &name) const; // "Adodc1" .. "Adodc7"
 
