@@ -15,6 +15,8 @@
 #include "store/Twips.h"
 
 #include <QCloseEvent>
+#include "app/CaptionLabel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +63,7 @@ FrmTest::FrmTest(QWidget *mainWindow)
 
 void FrmTest::buildStartScreen()
 {
-    m_title = new QLabel(TestMaterial::title(), this);
+    m_title = new CaptionLabel(TestMaterial::title(), this);
     m_title->setObjectName(QStringLiteral("SkinLabel3"));
     m_title->setFont(Fonts::titr(20));
     m_title->setAlignment(Qt::AlignCenter);

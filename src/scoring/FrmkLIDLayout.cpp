@@ -12,6 +12,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include "app/CaptionLabel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,10 +26,8 @@ namespace {
 // the word.
 QLabel *caption(const QString &text, QWidget *parent, int pointSize = 10)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new CaptionLabel(text, parent);
     l->setFont(Fonts::nazanin(pointSize, true));
-    l->setLayoutDirection(Qt::LeftToRight);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return l;
 }
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QImage>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,11 +143,23 @@ void TestMainWindow::commandsNeedASubject()
     child<QPushButton>(&w, "Command1")->click();
     QVERIFY(child(&w, "Frame10")->isVisible());
 
+    // A command that acts opens its window: a modal one is closed at once,
+    // the test session's code question is cancelled.
+    QTimer::singleShot(0, [] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
     child<QPushButton>(&w, command.toLatin1().constData())->click();
     QCOMPARE(child(&w, "Frame10")->isVisible(), !acts);
     QCOMPARE(child<QPushButton>(&w, "Command1")->isEnabled(), acts);
-    QVERIFY(w.isVisible());
-    QVERIFY(prompts.notices.isEmpty() && prompts.messages.isEmpty());
+    if (!acts) {
+        QVERIFY(w.isVisible());
+        QVERIFY(prompts.notices.isEmpty() && prompts.messages.isEmpty() && prompts.inputTitles.isEmpty());
+    }
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != &w && top->isVisible() && top->objectName() == QLatin1String("FrmkLID"))
+            top->close(); // the scoring window hands the main window back
+    QTRY_VERIFY(w.isVisible());
 }
 
 void TestMainWindow::hoverHelp()

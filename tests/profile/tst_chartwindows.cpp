@@ -269,7 +269,9 @@ void TestChartWindows::interpretationSaveCloseReopen()
     values << QStringList { "6", "3", "8", "5", "2" };
     const QString generated = InterpretationGenerator::generate(values.mid(0, scales), source, scales == 21);
     QCOMPARE(panel->text(), generated);
-    QVERIFY(editor->toPlainText().contains(QStringLiteral("نمره پايين در مقياس 1")));
+    const QString lowA = folder.scalar(Schema::ThemeBFile, "SELECT Down FROM Tafsir WHERE id='1'");
+    QVERIFY(!lowA.isEmpty());
+    QVERIFY(editor->toPlainText().contains(lowA));
 
     // Edited, saved, the panel closed and opened: the editor keeps its text.
     editor->appendPlainText(QStringLiteral("يادداشت روانشناس"));

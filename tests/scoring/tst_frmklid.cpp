@@ -71,6 +71,7 @@ private slots:
     void pairedChartAsksAgainAndStops();
     void closeShowsMainWindow();
     void printNeedsComputation();
+    void screenshots();
 
 private:
     // A subject whose items all hold `answer` except the empty ones.
@@ -520,6 +521,24 @@ void TestFrmkLID::printNeedsComputation()
     button("Command6")->click();
     QCOMPARE(printed, 1);
     QVERIFY(m_prompts->notices.isEmpty());
+}
+
+// With PALLORA_SCREENSHOT_DIR set, saves a picture of a scored subject.
+void TestFrmkLID::screenshots()
+{
+    const QString dir = qEnvironmentVariable("PALLORA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("PALLORA_SCREENSHOT_DIR not set");
+    QStringList mixed;
+    for (int n = 1; n <= Schema::ItemCount; ++n)
+        mixed << QString::number(1 + (n * 7) % 3);
+    addSubject("7", QStringLiteral("مرد"), "2", {15, 60, 133});
+    QStringList sets;
+    for (int n = 1; n <= 100; ++n)
+        sets << QStringLiteral("\"%1\" = '%2'").arg(n).arg(n == 15 || n == 60 ? QString() : mixed[n - 1]);
+    QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer SET " + sets.join(',') + " WHERE Code = '7'"));
+    select("7");
+    QVERIFY(m_window->grab().save(dir + "/FrmkLID.png"));
 }
 
 PALLORA_GUI_TEST_MAIN(TestFrmkLID)
