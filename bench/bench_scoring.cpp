@@ -2,11 +2,11 @@
 #include "scoring/FactorScores.h"
 #include "store/Schema.h"
 
+#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
-#include <QRandomGenerator>
-
-namespace {
+namespace
+{
 
 QVector<QStringList> randomSubjects(int count)
 {
@@ -24,7 +24,7 @@ QVector<QStringList> randomSubjects(int count)
 void BM_ScoreSubject(benchmark::State &state)
 {
     const QVector<QStringList> subjects = randomSubjects(1024);
-    const QString sexes[] = {QStringLiteral("مرد"), QStringLiteral("زن")};
+    const QString sexes[] = { QStringLiteral("مرد"), QStringLiteral("زن") };
     int i = 0;
     for (auto _ : state) {
         FactorScores s = FactorScores::compute(subjects[i & 1023], sexes[i & 1]);

@@ -36,20 +36,21 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &t, const QString &themeNam
 
     // Frames named as panels and the skinned labels take the panel and title
     // colours; everything else follows the palette.
-    const QString sheet = QStringLiteral(
-                              "QLabel, QCheckBox, QRadioButton, QGroupBox { color: %13; }"
-                              "QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                              " border-radius: 4px; padding: 2px 6px; }"
-                              "QPushButton:hover { background-color: %4; color: %5; }"
-                              "QPushButton:disabled { color: %6; }"
-                              "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QListWidget, QTableView {"
-                              " background-color: %7; color: %8; }"
-                              "QGroupBox[skinPanel=\"true\"], QFrame[skinPanel=\"true\"] { background-color: %9; color: %10; }"
-                              "QLabel[skinLabel=\"true\"] { background-color: %11; color: %12; }")
-                              .arg(t.button.name(), t.buttonText.name(), t.button.darker(140).name(),
-                                   t.highlight.name(), t.highlightText.name(), t.buttonText.name() + QStringLiteral("80"),
-                                   t.base.name(), t.baseText.name(), t.panel.name())
-                              .arg(t.panelText.name(), t.title.name(), t.titleText.name(), t.windowText.name());
+    const QString sheet
+        = QStringLiteral(
+            "QLabel, QCheckBox, QRadioButton, QGroupBox { color: %13; }"
+            "QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+            " border-radius: 4px; padding: 2px 6px; }"
+            "QPushButton:hover { background-color: %4; color: %5; }"
+            "QPushButton:disabled { color: %6; }"
+            "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QListWidget, QTableView {"
+            " background-color: %7; color: %8; }"
+            "QGroupBox[skinPanel=\"true\"], QFrame[skinPanel=\"true\"] { background-color: %9; color: %10; }"
+            "QLabel[skinLabel=\"true\"] { background-color: %11; color: %12; }")
+              .arg(t.button.name(), t.buttonText.name(), t.button.darker(140).name(), t.highlight.name(),
+                  t.highlightText.name(), t.buttonText.name() + QStringLiteral("80"), t.base.name(), t.baseText.name(),
+                  t.panel.name())
+              .arg(t.panelText.name(), t.title.name(), t.titleText.name(), t.windowText.name());
     for (QLabel *label : window->findChildren<QLabel *>())
         if (label->objectName().startsWith(QLatin1String("SkinLabel")))
             label->setProperty("skinLabel", true);

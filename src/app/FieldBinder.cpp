@@ -18,7 +18,7 @@ void FieldBinder::bind(QWidget *control, RecordSet *rs, const QString &column)
 {
     const bool known = m_bindings.contains(control);
     const bool sameSet = known && m_bindings.value(control).recordSet == rs;
-    m_bindings.insert(control, {rs, column});
+    m_bindings.insert(control, { rs, column });
     if (!sameSet) {
         bool setConnected = false;
         for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
@@ -34,7 +34,7 @@ void FieldBinder::bind(QWidget *control, RecordSet *rs, const QString &column)
             connect(c, &QComboBox::currentTextChanged, this, [this, c](const QString &t) { edited(c, t); });
         else if (auto *b = qobject_cast<QCheckBox *>(control))
             connect(b, &QCheckBox::toggled, this,
-                    [this, b](bool on) { edited(b, on ? QStringLiteral("1") : QStringLiteral("0")); });
+                [this, b](bool on) { edited(b, on ? QStringLiteral("1") : QStringLiteral("0")); });
         else if (auto *p = qobject_cast<QPlainTextEdit *>(control))
             connect(p, &QPlainTextEdit::textChanged, this, [this, p] { edited(p, p->toPlainText()); });
         else if (auto *t = qobject_cast<QTextEdit *>(control))

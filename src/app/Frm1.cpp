@@ -2,12 +2,12 @@
 
 #include "app/ApplyWindowSkin.h"
 #include "app/ClinicContactBlock.h"
+#include "app/FieldBinder.h"
+#include "app/RegistrationPanel.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
 #include "profile/ChartWindows.h"
 #include "scoring/FrmkLID.h"
-#include "app/FieldBinder.h"
-#include "app/RegistrationPanel.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
@@ -16,7 +16,6 @@
 #include "store/Twips.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QImageReader>
@@ -24,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>

@@ -5,11 +5,13 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace
+{
 PromptHook *g_hook = nullptr;
 }
 
-namespace Prompts {
+namespace Prompts
+{
 
 void setHook(PromptHook *h)
 {
@@ -22,7 +24,7 @@ PromptHook *hook()
 }
 
 QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
-                                    QMessageBox::StandardButtons buttons)
+    QMessageBox::StandardButtons buttons)
 {
     if (g_hook)
         return g_hook->message(owner, icon, title, text, buttons);

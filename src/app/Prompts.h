@@ -13,19 +13,20 @@ public:
     virtual ~PromptHook() = default;
     virtual void notice(QWidget *owner, const QString &text) = 0;
     virtual QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title,
-                                                const QString &text, QMessageBox::StandardButtons buttons) = 0;
+        const QString &text, QMessageBox::StandardButtons buttons)
+        = 0;
     // Returns false for Cancel.
     virtual bool input(QWidget *owner, const QString &title, const QString &label, QString *text) = 0;
 };
 
-namespace Prompts {
+namespace Prompts
+{
 
 void setHook(PromptHook *hook); // nullptr: real dialogs
 PromptHook *hook();
 
-QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title,
-                                    const QString &text,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // Input box; false when the user cancels.  *text holds the default on entry.
 bool input(QWidget *owner, const QString &title, const QString &label, QString *text);

@@ -1,5 +1,6 @@
 #include "app/RegistrationPanel.h"
 
+#include "app/CaptionLabel.h"
 #include "app/FieldBinder.h"
 #include "app/Prompts.h"
 #include "registry/SubjectCodes.h"
@@ -12,8 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include "app/CaptionLabel.h"
-
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QLocale>
 
-namespace UiSetup {
+namespace UiSetup
+{
 
 void apply(QApplication &app)
 {

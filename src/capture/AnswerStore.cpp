@@ -3,9 +3,11 @@
 #include "store/RecordSet.h"
 #include "store/TextRules.h"
 
-namespace AnswerStore {
+namespace AnswerStore
+{
 
-namespace {
+namespace
+{
 int choiceOf(const QString &value, int first)
 {
     if (value.trimmed().isEmpty())

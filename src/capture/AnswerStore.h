@@ -6,7 +6,8 @@ class RecordSet;
 
 // Writing one subject's answers through a record set filtered to the
 // subject's Answer or Answer2 row.
-namespace AnswerStore {
+namespace AnswerStore
+{
 
 // Which of the three choices a stored item answer marks: 0 for "3" (a),
 // 1 for "2" (b), 2 for "1" (c); -1 for an empty or unknown value.

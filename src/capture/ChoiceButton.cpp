@@ -82,7 +82,6 @@ void ChoiceButton::paintEvent(QPaintEvent *)
     const Qt::Alignment side = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
     const bool oneLine = height() <= lineHeight + 8;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(textRect,
-               int(side | Qt::AlignAbsolute | (oneLine ? Qt::AlignVCenter : Qt::AlignTop)) | Qt::TextWordWrap,
-               caption);
+    p.drawText(textRect, int(side | Qt::AlignAbsolute | (oneLine ? Qt::AlignVCenter : Qt::AlignTop)) | Qt::TextWordWrap,
+        caption);
 }

@@ -1,6 +1,7 @@
 #include "capture/FrmTest.h"
 
 #include "app/ApplyWindowSkin.h"
+#include "app/CaptionLabel.h"
 #include "app/Prompts.h"
 #include "capture/AnswerStore.h"
 #include "capture/ChoiceButton.h"
@@ -15,21 +16,21 @@
 #include "store/Twips.h"
 
 #include <QCloseEvent>
-#include "app/CaptionLabel.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString NeedCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
 const QString NoSubject = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 constexpr int ThirdChoiceTop = 5115;
 } // namespace
 
 FrmTest::FrmTest(QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                           | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_mainWindow(mainWindow)
     , m_answer(new RecordSet(Schema::MainFile, Schema::Answer, this))
     , m_ide(new RecordSet(Schema::MainFile, Schema::IDE, this))
@@ -46,7 +47,7 @@ FrmTest::FrmTest(QWidget *mainWindow)
     m_ide->setObjectName(QStringLiteral("Adodc3"));
     m_answer2->setObjectName(QStringLiteral("Adodc4"));
     m_qu->setObjectName(QStringLiteral("Adodc6"));
-    for (RecordSet *rs : {m_answer, m_ide, m_answer2, m_qu})
+    for (RecordSet *rs : { m_answer, m_ide, m_answer2, m_qu })
         rs->refresh();
 
     m_subject = new TestSubjectPanel(m_ide, this);
@@ -98,7 +99,7 @@ void FrmTest::buildItemArea()
 
     QFont choiceFont = Fonts::nazanin(16, true);
     choiceFont.setPointSizeF(15.75);
-    const int tops[] = {4035, 4575, ThirdChoiceTop};
+    const int tops[] = { 4035, 4575, ThirdChoiceTop };
     for (int i = 0; i < 3; ++i) {
         auto *b = new ChoiceButton(QString(), this);
         b->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
@@ -118,8 +119,8 @@ void FrmTest::buildItemArea()
     m_next->setObjectName(QStringLiteral("CmdNext"));
     m_exit = new QPushButton(QStringLiteral("ذخيره و خروج"), this);
     m_exit->setObjectName(QStringLiteral("Command5"));
-    for (QWidget *w : {static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_number),
-                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_exit)})
+    for (QWidget *w : { static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_number),
+             static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_exit) })
         w->setFont(Fonts::nazanin(13, true));
     m_back->setGeometry(width() - 21 - 140, navTop, 140, 40);
     m_number->setGeometry(width() - 21 - 140 - 12 - 80, navTop + 3, 80, 34);
@@ -133,9 +134,9 @@ void FrmTest::buildItemArea()
 
     connect(m_number, &QLineEdit::textChanged, this, &FrmTest::ShowTestItem);
     connect(m_next, &QPushButton::clicked, this,
-            [this] { m_number->setText(QString::number(TextRules::leadingNumber(m_number->text()) + 1)); });
+        [this] { m_number->setText(QString::number(TextRules::leadingNumber(m_number->text()) + 1)); });
     connect(m_back, &QPushButton::clicked, this,
-            [this] { m_number->setText(QString::number(TextRules::leadingNumber(m_number->text()) - 1)); });
+        [this] { m_number->setText(QString::number(TextRules::leadingNumber(m_number->text()) - 1)); });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -183,8 +184,8 @@ void FrmTest::showStartScreen()
         b->hide();
     for (int row = 0; row < 3; ++row)
         ChoiceButton::mark(m_instructions->practiceButtons(row), -1);
-    for (QWidget *w : {static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_next),
-                       static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_exit)})
+    for (QWidget *w : { static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_next),
+             static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_exit) })
         w->hide();
     const QSignalBlocker quiet(m_number);
     m_number->setText(QStringLiteral("0"));
@@ -252,7 +253,7 @@ void FrmTest::showItem(int item)
     m_item = item;
     m_qu->setFilter(QStringLiteral("ID"), QString::number(item));
     m_itemText->setText(m_qu->value(QStringLiteral("QUS")));
-    const char *columns[] = {"A", "B", "C"};
+    const char *columns[] = { "A", "B", "C" };
     for (int i = 0; i < 3; ++i)
         m_choices[i]->setText(m_qu->value(QString::fromLatin1(columns[i])));
     // Item 95 has a long third choice that needs two lines.
@@ -299,7 +300,7 @@ void FrmTest::choosePractice(int row, int choice)
 void FrmTest::reportFailedWrite(const RecordSet &rs)
 {
     Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
-                     QStringLiteral("پاسخ ذخيره نشد؛ لطفاً دوباره انتخاب کنيد.\n%1").arg(rs.lastError()));
+        QStringLiteral("پاسخ ذخيره نشد؛ لطفاً دوباره انتخاب کنيد.\n%1").arg(rs.lastError()));
 }
 
 void FrmTest::keyPressEvent(QKeyEvent *event)
@@ -326,7 +327,7 @@ void FrmTest::saveAndExit()
     m_answer2->update();
     if (m_ide->isDirty() && !m_ide->update()) {
         Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
-                         QStringLiteral("جنسيت آزمودني ذخيره نشد.\n%1").arg(m_ide->lastError()));
+            QStringLiteral("جنسيت آزمودني ذخيره نشد.\n%1").arg(m_ide->lastError()));
         m_ide->cancelUpdate();
     }
     m_answer->refresh();

@@ -58,10 +58,10 @@ private:
     RecordSet *answerSetFor(int item) const;
 
     QPointer<QWidget> m_mainWindow;
-    RecordSet *m_answer;  // Adodc2
-    RecordSet *m_ide;     // Adodc3
+    RecordSet *m_answer; // Adodc2
+    RecordSet *m_ide; // Adodc3
     RecordSet *m_answer2; // Adodc4
-    RecordSet *m_qu;      // Adodc6
+    RecordSet *m_qu; // Adodc6
     QString m_code;
     int m_item = 0;
     bool m_closing = false;

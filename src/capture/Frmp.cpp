@@ -1,6 +1,7 @@
 #include "capture/Frmp.h"
 
 #include "app/ApplyWindowSkin.h"
+#include "app/CaptionLabel.h"
 #include "app/Prompts.h"
 #include "capture/AnswerStore.h"
 #include "capture/SheetItemRow.h"
@@ -12,13 +13,12 @@
 #include "store/TextRules.h"
 #include "store/Twips.h"
 
-#include "app/CaptionLabel.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString NeedCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
 const QString NoSubject = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString Saved = QStringLiteral("تغييرات با موفقيت ذخيره گرديد");
@@ -38,20 +38,18 @@ Frmp::Frmp(QWidget *parent)
     m_answer->setObjectName(QStringLiteral("Adodc2"));
     m_answer2->setObjectName(QStringLiteral("Adodc4"));
     m_ide->setObjectName(QStringLiteral("Adodc8"));
-    for (RecordSet *rs : {m_answer, m_answer2, m_ide})
+    for (RecordSet *rs : { m_answer, m_answer2, m_ide })
         rs->refresh();
 
     const struct {
         const char *name;
         bool caption;
         int width, first, last;
-    } pages[] = {{"Frame3", true, 6735, 1, 40},
-                 {"Frame5", false, 6315, 41, 100},
-                 {"Frame6", true, 6315, 101, 160},
-                 {"Frame9", true, 4305, 161, Schema::ItemCount}};
+    } pages[] = { { "Frame3", true, 6735, 1, 40 }, { "Frame5", false, 6315, 41, 100 },
+        { "Frame6", true, 6315, 101, 160 }, { "Frame9", true, 4305, 161, Schema::ItemCount } };
     for (const auto &p : pages) {
         auto *page = new SheetPage(QString::fromLatin1(p.name), p.caption ? QStringLiteral("پاسخنامه") : QString(),
-                                   p.first, p.last, p.first == 1, this);
+            p.first, p.last, p.first == 1, this);
         page->setGeometry(Twips::rect(450, 180, p.width, 7905));
         page->setToolTip(SheetItemRow::keyHelp());
         page->hide();
@@ -139,7 +137,7 @@ void Frmp::buildControls()
     help->setAlignment(Qt::AlignTop | Qt::AlignRight | Qt::AlignAbsolute);
     help->setGeometry(x, 322, w, height() - 322 - 10);
 
-    for (QPushButton *b : {m_choose, m_next, m_back, m_save, m_exit})
+    for (QPushButton *b : { m_choose, m_next, m_back, m_save, m_exit })
         b->setAutoDefault(false);
     connect(m_codeField, &QLineEdit::returnPressed, this, &Frmp::ChooseSheetSubject);
     connect(m_choose, &QPushButton::clicked, this, &Frmp::ChooseSheetSubject);
@@ -166,13 +164,13 @@ bool Frmp::hasCodeOrTell()
 
 void Frmp::enableSubjectButtons(bool on)
 {
-    for (QPushButton *b : {m_save, m_next, m_back})
+    for (QPushButton *b : { m_save, m_next, m_back })
         b->setEnabled(on);
 }
 
 void Frmp::dropPendingRows()
 {
-    for (RecordSet *rs : {m_answer, m_answer2})
+    for (RecordSet *rs : { m_answer, m_answer2 })
         if (rs->isDirty())
             rs->cancelUpdate();
 }
@@ -294,8 +292,8 @@ void Frmp::setPractice(int row, int choice)
 {
     if (m_code.isEmpty())
         return;
-    m_answer->setValue(TestMaterial::practiceItems().value(row).column,
-                       choice < 0 ? QString() : Schema::practiceText(choice));
+    m_answer->setValue(
+        TestMaterial::practiceItems().value(row).column, choice < 0 ? QString() : Schema::practiceText(choice));
     m_unsaved = true;
 }
 
@@ -304,14 +302,14 @@ bool Frmp::SaveSheet()
     if (!hasCodeOrTell() || m_code.isEmpty())
         return false;
     QStringList errors;
-    for (RecordSet *rs : {m_answer, m_answer2})
+    for (RecordSet *rs : { m_answer, m_answer2 })
         if (rs->isDirty() && !rs->update())
             errors << rs->lastError();
     if (!errors.isEmpty()) {
         Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
-                         QStringLiteral("تغييرات ذخيره نشد؛ پاسخها هنوز در پاسخنامه هستند و مي توانيد دوباره ذخيره "
-                                        "کنيد.\n%1")
-                             .arg(errors.join(QLatin1Char('\n'))));
+            QStringLiteral("تغييرات ذخيره نشد؛ پاسخها هنوز در پاسخنامه هستند و مي توانيد دوباره ذخيره "
+                           "کنيد.\n%1")
+                .arg(errors.join(QLatin1Char('\n'))));
         return false;
     }
     m_unsaved = false;

@@ -23,10 +23,10 @@ public:
     explicit Frmp(QWidget *parent = nullptr);
 
     void ChooseSheetSubject(); // "انتخاب آزمودني", or Enter in the code field
-    bool SaveSheet();          // "ذخيره"; true when the answers were written
+    bool SaveSheet(); // "ذخيره"; true when the answers were written
     void nextPage();
     void previousPage();
-    int shownPage() const;     // 1..4, 0 while no page is shown
+    int shownPage() const; // 1..4, 0 while no page is shown
 
 public slots:
     void reject() override; // "خروج": unwritten changes are dropped
@@ -45,10 +45,10 @@ private:
     bool hasCodeOrTell();
     RecordSet *answerSetFor(int item) const;
 
-    RecordSet *m_answer;  // Adodc2
+    RecordSet *m_answer; // Adodc2
     RecordSet *m_answer2; // Adodc4
-    RecordSet *m_ide;     // Adodc8
-    QString m_code;       // the chosen subject; empty before one is chosen
+    RecordSet *m_ide; // Adodc8
+    QString m_code; // the chosen subject; empty before one is chosen
     bool m_unsaved = false;
 
     QVector<SheetPage *> m_pages;

@@ -8,10 +8,11 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace {
+namespace
+{
 // Row and choice colours of the paper sheet.
 const char *RowColour = "#c0c0ff";
-const char *ChoiceColours[] = {"#80ff80", "#ff80ff", nullptr};
+const char *ChoiceColours[] = { "#80ff80", "#ff80ff", nullptr };
 } // namespace
 
 SheetItemRow::SheetItemRow(const QString &label, const QStringList &captions, QWidget *parent)
@@ -40,7 +41,8 @@ SheetItemRow::SheetItemRow(const QString &label, const QStringList &captions, QW
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(Fonts::nazanin(practice ? 8 : 9, true));
         if (ChoiceColours[c])
-            b->setStyleSheet(QStringLiteral("ChoiceButton { background-color: %1; }").arg(QLatin1String(ChoiceColours[c])));
+            b->setStyleSheet(
+                QStringLiteral("ChoiceButton { background-color: %1; }").arg(QLatin1String(ChoiceColours[c])));
         if (practice) {
             b->setFixedHeight(RowHeight);
         } else {
@@ -75,16 +77,15 @@ void SheetItemRow::choose(int choice)
 
 QString SheetItemRow::keyHelp()
 {
-    return QStringLiteral(
-        "ورود پاسخ با صفحه کليد\n"
-        "گزينه الف: کليد 1 يا الف (a)\n"
-        "گزينه ب: کليد 2 يا ب (b)\n"
-        "گزينه ج: کليد 3 يا ج (c)\n"
-        "(پس از هر پاسخ سؤال بعدي انتخاب مي شود)\n"
-        "پاک کردن پاسخ: Delete يا دوبار کليک\n"
-        "سؤال بعدي / قبلي: ↓ يا Enter / ↑\n"
-        "ستون کناري: ← / →\n"
-        "صفحه بعدي / قبلي: PageDown / PageUp");
+    return QStringLiteral("ورود پاسخ با صفحه کليد\n"
+                          "گزينه الف: کليد 1 يا الف (a)\n"
+                          "گزينه ب: کليد 2 يا ب (b)\n"
+                          "گزينه ج: کليد 3 يا ج (c)\n"
+                          "(پس از هر پاسخ سؤال بعدي انتخاب مي شود)\n"
+                          "پاک کردن پاسخ: Delete يا دوبار کليک\n"
+                          "سؤال بعدي / قبلي: ↓ يا Enter / ↑\n"
+                          "ستون کناري: ← / →\n"
+                          "صفحه بعدي / قبلي: PageDown / PageUp");
 }
 
 int SheetItemRow::choiceForKey(const QString &text)
@@ -92,11 +93,27 @@ int SheetItemRow::choiceForKey(const QString &text)
     if (text.size() != 1)
         return -1;
     switch (text.front().unicode()) {
-    case '1': case 0x06F1: case 0x0661: case 'a': case 'A': case 0x0627: case 0x0622:
+    case '1':
+    case 0x06F1:
+    case 0x0661:
+    case 'a':
+    case 'A':
+    case 0x0627:
+    case 0x0622:
         return 0;
-    case '2': case 0x06F2: case 0x0662: case 'b': case 'B': case 0x0628:
+    case '2':
+    case 0x06F2:
+    case 0x0662:
+    case 'b':
+    case 'B':
+    case 0x0628:
         return 1;
-    case '3': case 0x06F3: case 0x0663: case 'c': case 'C': case 0x062C:
+    case '3':
+    case 0x06F3:
+    case 0x0663:
+    case 'c':
+    case 'C':
+    case 0x062C:
         return 2;
     default:
         return -1;

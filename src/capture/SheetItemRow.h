@@ -29,8 +29,8 @@ public:
     static constexpr int ItemRowWidth = 4 + LabelWidth + 2 + 3 * ButtonWidth + 2 * 2;
 
 signals:
-    void chosen(int choice);      // a click or a key; marks are already set
-    void cleared();               // double-click or Delete
+    void chosen(int choice); // a click or a key; marks are already set
+    void cleared(); // double-click or Delete
     void moveRequested(int step); // to another row: +-1 or +-20 items
     void pageRequested(int step); // PageDown / PageUp
 

@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-SheetPage::SheetPage(const QString &name, const QString &caption, int first, int last, bool practice,
-                     QWidget *parent)
+SheetPage::SheetPage(const QString &name, const QString &caption, int first, int last, bool practice, QWidget *parent)
     : QGroupBox(caption, parent)
     , m_first(first)
     , m_last(last)
@@ -68,7 +67,7 @@ QWidget *SheetPage::header()
     auto *blank = new QLabel(w);
     blank->setFixedWidth(SheetItemRow::LabelWidth);
     h->addWidget(blank);
-    for (const QString &t : {QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("ج")}) {
+    for (const QString &t : { QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("ج") }) {
         auto *l = new QLabel(t, w);
         l->setFont(Fonts::nazanin(10, true));
         l->setAlignment(Qt::AlignCenter);

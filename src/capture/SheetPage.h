@@ -13,8 +13,8 @@ class SheetPage : public QGroupBox
     Q_OBJECT
 public:
     // Items first..last, in columns of 20 from right to left.
-    SheetPage(const QString &name, const QString &caption, int first, int last, bool practice,
-              QWidget *parent = nullptr);
+    SheetPage(
+        const QString &name, const QString &caption, int first, int last, bool practice, QWidget *parent = nullptr);
 
     SheetItemRow *itemRow(int item) const { return m_items.value(item); }
     QList<SheetItemRow *> practiceRows() const { return m_practice; }

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QLabel *paragraph(const QString &text, const QFont &font, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);

@@ -1,17 +1,19 @@
 #include "capture/TestMaterial.h"
 
-namespace TestMaterial {
+namespace TestMaterial
+{
 
 const QList<PracticeItem> &practiceItems()
 {
     static const QList<PracticeItem> items = {
-        {QStringLiteral("A"), QStringLiteral("الف) تماشاي مسابقات ورزشي را دوست دارم."),
-         {QStringLiteral("الف : بله \" غالباً\""), QStringLiteral("ب : گاهي"), QStringLiteral("ج : نه \" هرگز\"")}},
-        {QStringLiteral("B"), QStringLiteral("ب) ديگران فکر مي کنند من حوصله ام سر رفته يا بي تابم."),
-         {QStringLiteral("الف : درست"), QStringLiteral("ب : نامطمئن"), QStringLiteral("ج : غلط")}},
-        {QStringLiteral("C"), QStringLiteral("ج) دوستاني را ترجيح مي دهم که:"),
-         {QStringLiteral("الف : آرام هستند"), QStringLiteral("ب : بين اين دو"),
-          QStringLiteral("ج : معاشرتي و سرزنده هستند")}},
+        { QStringLiteral("A"), QStringLiteral("الف) تماشاي مسابقات ورزشي را دوست دارم."),
+            { QStringLiteral("الف : بله \" غالباً\""), QStringLiteral("ب : گاهي"),
+                QStringLiteral("ج : نه \" هرگز\"") } },
+        { QStringLiteral("B"), QStringLiteral("ب) ديگران فکر مي کنند من حوصله ام سر رفته يا بي تابم."),
+            { QStringLiteral("الف : درست"), QStringLiteral("ب : نامطمئن"), QStringLiteral("ج : غلط") } },
+        { QStringLiteral("C"), QStringLiteral("ج) دوستاني را ترجيح مي دهم که:"),
+            { QStringLiteral("الف : آرام هستند"), QStringLiteral("ب : بين اين دو"),
+                QStringLiteral("ج : معاشرتي و سرزنده هستند") } },
     };
     return items;
 }
@@ -30,8 +32,7 @@ QString introduction()
 
 QString practiceHeading()
 {
-    return QStringLiteral(
-        "ابتدا به سه سؤال نمونه زير پاسخ دهيد و براي هر کدام يکي از سه گزينه را انتخاب کنيد:");
+    return QStringLiteral("ابتدا به سه سؤال نمونه زير پاسخ دهيد و براي هر کدام يکي از سه گزينه را انتخاب کنيد:");
 }
 
 QString instructionsLead()

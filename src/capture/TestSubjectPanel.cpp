@@ -1,5 +1,6 @@
 #include "capture/TestSubjectPanel.h"
 
+#include "app/CaptionLabel.h"
 #include "app/FieldBinder.h"
 #include "capture/DigitKeyFilter.h"
 #include "store/Fonts.h"
@@ -7,8 +8,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include "app/CaptionLabel.h"
-
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,10 +31,14 @@ TestSubjectPanel::TestSubjectPanel(RecordSet *subjects, QWidget *parent)
     };
     // Laid out right to left in two lines, as on the registration form.
     const Field fields[] = {
-        {":کدآزمودني", "Code", "Text11", 50},  {":نام", "FName", "Text6", 80},
-        {":نام خانوادگي", "LName", "Text5", 90}, {":سن", "Sen", "Text7", 30},
-        {":تاهل", "Taahol", "Text15", 60},       {":تحصيلات", "Tahsil", "Text8", 80},
-        {":تاريخ", "Date", "Text99", 80},        {":ساعت", "Time", "Text9", 60},
+        { ":کدآزمودني", "Code", "Text11", 50 },
+        { ":نام", "FName", "Text6", 80 },
+        { ":نام خانوادگي", "LName", "Text5", 90 },
+        { ":سن", "Sen", "Text7", 30 },
+        { ":تاهل", "Taahol", "Text15", 60 },
+        { ":تحصيلات", "Tahsil", "Text8", 80 },
+        { ":تاريخ", "Date", "Text99", 80 },
+        { ":ساعت", "Time", "Text9", 60 },
     };
     const QFont font = Fonts::nazanin(12, true);
     int i = 0;
@@ -62,7 +65,7 @@ TestSubjectPanel::TestSubjectPanel(RecordSet *subjects, QWidget *parent)
     m_sex = new QComboBox(this);
     m_sex->setObjectName(QStringLiteral("Combo2"));
     m_sex->setFont(font);
-    m_sex->addItems({QStringLiteral("مرد"), QStringLiteral("زن")});
+    m_sex->addItems({ QStringLiteral("مرد"), QStringLiteral("زن") });
     m_sex->setToolTip(QStringLiteral("جنسيت را انتخاب كنيد"));
     m_binder->bind(m_sex, subjects, QStringLiteral("Jens"));
     grid->addWidget(sexLabel, 1, 8, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QTextStream>
 
-namespace CliCommands {
+namespace CliCommands
+{
 
-namespace {
+namespace
+{
 void usage(QTextStream &err)
 {
     err << "usage: pallora-cli <command> [--data-dir DIR] [options]\n"

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // Sub-commands of pallora-cli.  Each takes the arguments after its name.
-namespace CliCommands {
+namespace CliCommands
+{
 
 int run(const QStringList &arguments);
 

@@ -1,12 +1,10 @@
 #include "cli/CliCommands.h"
-
 #include "scoring/ScoresExport.h"
 #include "store/Startup.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
-
 #include <cstdio>
 
 // pallora-cli scores [--data-dir DIR] [--code CODE] [--format csv|json]

@@ -9,9 +9,9 @@
 // All scores of one subject: sixteen raw scores, sixteen stens under each
 // norm set (factor order A..Q4) and the eight second-order scores.
 struct FactorScores {
-    FactorValues raw{};
-    FactorValues iranian{};
-    FactorValues foreign{};
+    FactorValues raw {};
+    FactorValues iranian {};
+    FactorValues foreign {};
     std::optional<SecondOrderValues> secondOrder; // none unless the sex is "مرد" or "زن"
 
     const FactorValues &stens(NormSet set) const { return set == NormSet::Iranian ? iranian : foreign; }

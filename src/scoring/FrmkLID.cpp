@@ -17,14 +17,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString NotFound = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString AskTitle = QStringLiteral("Enter Code ");
 } // namespace
 
 FrmkLID::FrmkLID(QWidget *mainWindow, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_mainWindow(mainWindow)
     , m_adodc1(new RecordSet(Schema::ThemeFile, Schema::Theme, this))
     , m_adodc2(new RecordSet(Schema::MainFile, Schema::Answer, this))
@@ -42,7 +44,7 @@ FrmkLID::FrmkLID(QWidget *mainWindow, QWidget *parent)
     move(Twips::toPx(2340), Twips::toPx(765));
     ApplyWindowSkin(this);
 
-    for (RecordSet *rs : {m_adodc1, m_adodc2, m_adodc3, m_adodc4, m_adodc5})
+    for (RecordSet *rs : { m_adodc1, m_adodc2, m_adodc3, m_adodc4, m_adodc5 })
         rs->refresh();
     bindFields();
     connect(m_combo2, &QComboBox::currentTextChanged, this, &FrmkLID::combo2Changed);
@@ -72,7 +74,7 @@ void FrmkLID::closeEvent(QCloseEvent *event)
 void FrmkLID::setResultsShown(bool shown)
 {
     if (m_resultFrames.isEmpty())
-        for (const char *name : {"Frame1", "Frame2", "Frame3", "Frame5", "Frame6"})
+        for (const char *name : { "Frame1", "Frame2", "Frame3", "Frame5", "Frame6" })
             m_resultFrames << findChild<QGroupBox *>(QString::fromLatin1(name));
     for (QGroupBox *g : std::as_const(m_resultFrames))
         g->setVisible(shown);
@@ -90,7 +92,7 @@ void FrmkLID::settle(RecordSet *rs)
 
 void FrmkLID::selectAnswers(const QString &code)
 {
-    for (RecordSet *rs : {m_adodc3, m_adodc2}) {
+    for (RecordSet *rs : { m_adodc3, m_adodc2 }) {
         settle(rs);
         rs->setFilter(QStringLiteral("code"), code);
     }
@@ -144,7 +146,7 @@ void FrmkLID::command5Click()
     const QString list = unansweredList();
     if (!list.isEmpty())
         Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
-                         QStringLiteral("شما به سوالات زير پاسخ نداده ايد") + QStringLiteral("\n\n") + list);
+            QStringLiteral("شما به سوالات زير پاسخ نداده ايد") + QStringLiteral("\n\n") + list);
     command2Click();
 }
 
@@ -164,7 +166,7 @@ void FrmkLID::command2Click()
 
 void FrmkLID::command11Click()
 {
-    FactorValues raw{};
+    FactorValues raw {};
     for (int f = 0; f < Factor::Count; ++f)
         raw[f] = TextRules::leadingNumber(m_raw[f]->text());
     writeScores(FactorScores::fromRaw(raw, m_combo2->currentText()), false);
@@ -199,10 +201,9 @@ void FrmkLID::combo2Changed()
 // education, date, time, group; fewer indexes copy fewer fields).
 void FrmkLID::fillSubject(QWidget *chart, const QVector<int> &labelIndexes)
 {
-    const QStringList values{m_text3[16]->text(), m_text3[17]->text(), m_text3[18]->text(),
-                             m_combo2->currentText(), m_text3[20]->text(), m_combo1->currentText(),
-                             m_text3[22]->text(), m_text3[23]->text(), m_text3[24]->text(),
-                             m_combo3->currentText()};
+    const QStringList values { m_text3[16]->text(), m_text3[17]->text(), m_text3[18]->text(), m_combo2->currentText(),
+        m_text3[20]->text(), m_combo1->currentText(), m_text3[22]->text(), m_text3[23]->text(), m_text3[24]->text(),
+        m_combo3->currentText() };
     for (int i = 0; i < labelIndexes.size() && i < values.size(); ++i)
         setControlText(chart, QStringLiteral("Lbl8(%1)").arg(labelIndexes[i]), values[i]);
 }
@@ -212,18 +213,17 @@ void FrmkLID::showChart(const QString &windowName, NormSet set, bool withSecondO
     QWidget *chart = m_chartFactory ? m_chartFactory(windowName) : nullptr;
     if (!chart)
         return;
-    fillSubject(chart, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    fillSubject(chart, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
     for (int k = 0; k < Factor::Count; ++k)
-        setControlText(chart, QStringLiteral("Text2(%1)").arg(k),
-                       m_txthir[set == NormSet::Iranian ? k : 31 - k]->text());
+        setControlText(
+            chart, QStringLiteral("Text2(%1)").arg(k), m_txthir[set == NormSet::Iranian ? k : 31 - k]->text());
     if (withSecondOrder) {
-        const char *labels[] = {"LblA", "LblB", "LblC", "LblD", "LblE"};
+        const char *labels[] = { "LblA", "LblB", "LblC", "LblD", "LblE" };
         for (int i = 0; i < 5; ++i)
             setControlText(chart, QString::fromLatin1(labels[i]), m_txthir[39 - i]->text());
     }
     setControlText(chart, QStringLiteral("Lbl8(10)"),
-                   set == NormSet::Iranian ? QStringLiteral("نمودار با هنجار ايراني")
-                                           : QStringLiteral("نمودار با هنجار خارجي"));
+        set == NormSet::Iranian ? QStringLiteral("نمودار با هنجار ايراني") : QStringLiteral("نمودار با هنجار خارجي"));
     chart->show();
     chart->raise();
     chart->activateWindow();
@@ -237,8 +237,9 @@ bool FrmkLID::askPairedSubject(int which)
         QString code;
         const QString label = which == 1 ? QStringLiteral(" آزمودني1 ") : QStringLiteral(" آزمودني2 ");
         if (!Prompts::input(this, AskTitle, label, &code) || code.isEmpty()) {
-            ShowNotice(this, which == 1 ? QStringLiteral("شما بايد شماره آزمودني 1 مورد نظر را وارد كنيد")
-                                        : QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
+            ShowNotice(this,
+                which == 1 ? QStringLiteral("شما بايد شماره آزمودني 1 مورد نظر را وارد كنيد")
+                           : QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
             return false;
         }
         settle(m_adodc4);
@@ -251,9 +252,9 @@ bool FrmkLID::askPairedSubject(int which)
         const QString list = unansweredList();
         if (!list.isEmpty())
             Prompts::message(this, QMessageBox::Warning, QStringLiteral("آزمودني %1").arg(which),
-                             QStringLiteral("شما به سوالات زير که مربوط به 187 مقياسهاي باليني و اعتباري مي باشد پاسخ "
-                                            "نداده ايد و بايد به تمام سوالات پاسخ دهيد")
-                                 + QStringLiteral("\n\n") + list);
+                QStringLiteral("شما به سوالات زير که مربوط به 187 مقياسهاي باليني و اعتباري مي باشد پاسخ "
+                               "نداده ايد و بايد به تمام سوالات پاسخ دهيد")
+                    + QStringLiteral("\n\n") + list);
         command2Click();
         return true;
     }
@@ -261,12 +262,12 @@ bool FrmkLID::askPairedSubject(int which)
 
 void FrmkLID::command10Click()
 {
-    const char *labels[] = {"LblA", "LblB", "LblC", "LblD", "LblE"};
+    const char *labels[] = { "LblA", "LblB", "LblC", "LblD", "LblE" };
     if (!askPairedSubject(1))
         return;
     QWidget *chart = m_chartFactory ? m_chartFactory(QStringLiteral("Frm4")) : nullptr;
     if (chart) {
-        fillSubject(chart, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        fillSubject(chart, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
         for (int k = 0; k < Factor::Count; ++k)
             setControlText(chart, QStringLiteral("Text2(%1)").arg(k), m_txthir[k]->text());
         for (int i = 0; i < 5; ++i)
@@ -276,7 +277,7 @@ void FrmkLID::command10Click()
         return;
     if (!chart)
         return;
-    fillSubject(chart, {17, 16, 15, 14, 13, 12, 11});
+    fillSubject(chart, { 17, 16, 15, 14, 13, 12, 11 });
     for (int k = 0; k < Factor::Count; ++k)
         setControlText(chart, QStringLiteral("Text2(%1)").arg(31 - k), m_txthir[k]->text());
     for (int i = 0; i < 5; ++i)
@@ -290,22 +291,21 @@ void FrmkLID::command3Click()
 {
     // The answers cannot be edited here, but their row is written too.
     QStringList errors;
-    for (RecordSet *rs : {m_adodc3, m_adodc4})
+    for (RecordSet *rs : { m_adodc3, m_adodc4 })
         if (rs->hasCurrent() && !rs->update())
             errors << rs->lastError();
     if (!errors.isEmpty())
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("پيام"),
-                         QStringLiteral("تغييرات ذخيره نشد. فايل داده ها را نمي توان نوشت؛ شايد در دست برنامه ديگري "
-                                        "است يا جاي خالي ديسک تمام شده است.")
-                             + QStringLiteral("\n\n") + errors.join(QLatin1Char('\n')));
+            QStringLiteral("تغييرات ذخيره نشد. فايل داده ها را نمي توان نوشت؛ شايد در دست برنامه ديگري "
+                           "است يا جاي خالي ديسک تمام شده است.")
+                + QStringLiteral("\n\n") + errors.join(QLatin1Char('\n')));
 }
 
 void FrmkLID::command6Click()
 {
     if (m_text5->text().isEmpty()) {
         ShowNotice(this,
-                   QStringLiteral("ابتدا روي جستجو کليک کرده سپس کد آزمودني را وارد کنيد بعد روي پرينت کليک کنيد "),
-                   2000);
+            QStringLiteral("ابتدا روي جستجو کليک کرده سپس کد آزمودني را وارد کنيد بعد روي پرينت کليک کنيد "), 2000);
         return;
     }
     if (m_printHandler)

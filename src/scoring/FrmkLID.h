@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
-
 #include <functional>
 
 class FieldBinder;
@@ -57,11 +56,11 @@ private:
     void bindFields();
 
     // Commands.
-    void command5Click();  // select a subject
-    void command2Click();  // compute everything
+    void command5Click(); // select a subject
+    void command2Click(); // compute everything
     void command11Click(); // stens and second-order scores from the raw boxes
-    void command3Click();  // save the subject's details
-    void command6Click();  // print
+    void command3Click(); // save the subject's details
+    void command6Click(); // print
     void command10Click(); // paired chart
     void showChart(const QString &windowName, NormSet set, bool withSecondOrder);
     void combo2Changed();
@@ -85,9 +84,9 @@ private:
     RecordSet *m_adodc5; // TafSave
     FieldBinder *m_binder;
 
-    QVector<QLineEdit *> m_text3;  // Text3(0..26), null where there is none
-    QVector<QLineEdit *> m_txt3;   // Txt3(1..187) at index 1..187
-    QVector<QLineEdit *> m_raw;    // TextA .. TextQ4
+    QVector<QLineEdit *> m_text3; // Text3(0..26), null where there is none
+    QVector<QLineEdit *> m_txt3; // Txt3(1..187) at index 1..187
+    QVector<QLineEdit *> m_raw; // TextA .. TextQ4
     QVector<QLineEdit *> m_txthir; // Txthir(0..39)
     QComboBox *m_combo1 = nullptr; // marital status
     QComboBox *m_combo2 = nullptr; // sex

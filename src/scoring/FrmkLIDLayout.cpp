@@ -1,7 +1,7 @@
 // Controls of the scoring window and their bindings.
-#include "scoring/FrmkLID.h"
-
+#include "app/CaptionLabel.h"
 #include "app/FieldBinder.h"
+#include "scoring/FrmkLID.h"
 #include "scoring/ScoringKey.h"
 #include "scoring/SecondOrderFactor.h"
 #include "store/Fonts.h"
@@ -12,14 +12,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include "app/CaptionLabel.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // Captions are kept as the program has always written them (the colon
 // first); drawn left to right they read correctly with the colon after
@@ -94,7 +93,7 @@ void FrmkLID::buildUi()
     m_text3[25] = box(QStringLiteral("Text3(25)"), true);
     m_text3[26] = box(QStringLiteral("Text3(26)"), true);
     m_text5 = box(QStringLiteral("Text5"), true);
-    for (QLineEdit *e : {m_text3[16], m_text3[25], m_text3[26], m_text5})
+    for (QLineEdit *e : { m_text3[16], m_text3[25], m_text3[26], m_text5 })
         e->hide();
 }
 
@@ -117,20 +116,26 @@ QGroupBox *FrmkLID::buildSubjectFrame()
     m_text3[0] = box(QStringLiteral("Text3(0)"), true);
     m_text3[17] = box(QStringLiteral("Text3(17)"), false);
     m_text3[18] = box(QStringLiteral("Text3(18)"), false);
-    m_combo2 = combo(QStringLiteral("Combo2"), {SecondOrder::Male, SecondOrder::Female});
+    m_combo2 = combo(QStringLiteral("Combo2"), { SecondOrder::Male, SecondOrder::Female });
     m_text3[20] = box(QStringLiteral("Text3(20)"), false);
     m_text3[20]->setMaxLength(3);
-    m_combo1 = combo(QStringLiteral("Combo1"), {"مجرد", "متأهل", "مطلقه", "بيوه"});
+    m_combo1 = combo(QStringLiteral("Combo1"), { "مجرد", "متأهل", "مطلقه", "بيوه" });
     m_text3[22] = box(QStringLiteral("Text3(22)"), false);
     m_text3[23] = box(QStringLiteral("Text3(23)"), false);
     m_text3[24] = box(QStringLiteral("Text3(24)"), false);
-    m_combo3 = combo(QStringLiteral("Combo3"), {"A", "B", "C", "D", "E", "F", "G"});
+    m_combo3 = combo(QStringLiteral("Combo3"), { "A", "B", "C", "D", "E", "F", "G" });
 
-    const QList<QPair<QString, QWidget *>> fields{
-        {":کدآزمودني", m_text3[0]}, {":نام", m_text3[17]},     {":نام خانوادگي", m_text3[18]},
-        {":جنس", m_combo2},         {":سن", m_text3[20]},      {" :تاهل", m_combo1},
-        {":تحصيلات", m_text3[22]},  {" :تاريخ", m_text3[23]}, {":ساعت", m_text3[24]},
-        {" :گروه", m_combo3},
+    const QList<QPair<QString, QWidget *>> fields {
+        { ":کدآزمودني", m_text3[0] },
+        { ":نام", m_text3[17] },
+        { ":نام خانوادگي", m_text3[18] },
+        { ":جنس", m_combo2 },
+        { ":سن", m_text3[20] },
+        { " :تاهل", m_combo1 },
+        { ":تحصيلات", m_text3[22] },
+        { " :تاريخ", m_text3[23] },
+        { ":ساعت", m_text3[24] },
+        { " :گروه", m_combo3 },
     };
     for (int i = 0; i < fields.size(); ++i) {
         const int row = i / 4, col = (i % 4) * 2;
@@ -286,8 +291,8 @@ QGroupBox *FrmkLID::buildCommandFrame()
     QPushButton *c7 = new QPushButton(QStringLiteral("نمودار با هنجار خارجي1"), g);
     QPushButton *c8 = new QPushButton(QStringLiteral("نمودار با هنجار ايراني2"), g);
     QPushButton *c9 = new QPushButton(QStringLiteral("نمودار با هنجار خارجي2"), g);
-    const QList<QPair<QPushButton *, QString>> charts{
-        {c1, "Command1"}, {c7, "Command7"}, {c8, "Command8"}, {c9, "Command9"}};
+    const QList<QPair<QPushButton *, QString>> charts { { c1, "Command1" }, { c7, "Command7" }, { c8, "Command8" },
+        { c9, "Command9" } };
     for (const auto &c : charts) {
         c.first->setObjectName(c.second);
         c.first->setFont(Fonts::nazanin(10, true));
@@ -304,15 +309,21 @@ QGroupBox *FrmkLID::buildCommandFrame()
     QPushButton *exit = add(QStringLiteral("Command4"), QStringLiteral(" خروج"), true, nullptr);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     exit->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_resultButtons = {c1, print, c7, c8, c9};
+    m_resultButtons = { c1, print, c7, c8, c9 };
     return g;
 }
 
 void FrmkLID::bindFields()
 {
-    static const QList<QPair<int, const char *>> subject{
-        {0, "Code"}, {16, "Code"}, {17, "FName"}, {18, "LName"}, {20, "Sen"},
-        {22, "Tahsil"}, {23, "Date"}, {24, "Time"},
+    static const QList<QPair<int, const char *>> subject {
+        { 0, "Code" },
+        { 16, "Code" },
+        { 17, "FName" },
+        { 18, "LName" },
+        { 20, "Sen" },
+        { 22, "Tahsil" },
+        { 23, "Date" },
+        { 24, "Time" },
     };
     for (const auto &f : subject)
         m_binder->bind(m_text3[f.first], m_adodc4, QString::fromLatin1(f.second));

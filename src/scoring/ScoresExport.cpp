@@ -5,19 +5,19 @@
 #include "store/Schema.h"
 
 #include <QIODevice>
-#include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
-
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 constexpr int DetailColumns = 7; // Code, FName, LName, Jens, Sen, Group, Date
 
 const QStringList &detailNames()
 {
-    static const QStringList names{"Code", "FName", "LName", "Jens", "Sen", "Group", "Date"};
+    static const QStringList names { "Code", "FName", "LName", "Jens", "Sen", "Group", "Date" };
     return names;
 }
 
@@ -29,7 +29,7 @@ QString selectText(bool onlyCode)
     for (int n = 1; n <= Schema::ItemCount; ++n) {
         const Schema::ItemPlace place = Schema::itemPlace(n);
         cols << (place.table == Schema::Answer ? QStringLiteral("a.") : QStringLiteral("b."))
-                    + Database::quoted(place.column);
+                + Database::quoted(place.column);
     }
     // The first Answer and Answer2 rows of each code, as the windows see them.
     return QStringLiteral("SELECT %1 FROM IDE i"
@@ -190,7 +190,7 @@ QStringList ScoresExport::columns()
 {
     QStringList cols = detailNames();
     cols << QStringLiteral("unanswered");
-    for (const char *prefix : {"raw_", "iran_", "foreign_"})
+    for (const char *prefix : { "raw_", "iran_", "foreign_" })
         for (const QString &f : Factor::names())
             cols << QLatin1String(prefix) + f;
     for (int i = 0; i < SecondOrder::Count; ++i)
@@ -211,7 +211,8 @@ bool ScoresExport::subjectExists(const QString &code, QString *error)
     return q.next();
 }
 
-namespace {
+namespace
+{
 
 // The SQLite handle behind the program's connection to a file: the export
 // reads its many answer cells straight from the statement, as UTF-8.
@@ -236,8 +237,7 @@ struct Statement {
 
 } // namespace
 
-bool ScoresExport::write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows,
-                         QString *error)
+bool ScoresExport::write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error)
 {
     QString dummy;
     if (!error)
@@ -266,7 +266,7 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
     int rc;
     while ((rc = sqlite3_step(stmt.st)) == SQLITE_ROW) {
         int unanswered = 0;
-        AnswerValues answers{};
+        AnswerValues answers {};
         for (int n = 0; n < Schema::ItemCount; ++n) {
             const QByteArrayView a = column(stmt.st, DetailColumns + n);
             if (a.isEmpty())
@@ -281,7 +281,7 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
         for (int i = 0; i < DetailColumns; ++i)
             w.text(buf, column(stmt.st, i));
         w.number(buf, unanswered);
-        for (const FactorValues *v : {&s.raw, &s.iranian, &s.foreign})
+        for (const FactorValues *v : { &s.raw, &s.iranian, &s.foreign })
             for (int x : *v)
                 w.number(buf, x);
         for (int i = 0; i < SecondOrder::Count; ++i)

@@ -28,6 +28,5 @@ public:
     // fields) in UTF-8 with a byte-order mark; JSON is an array of objects
     // with the same keys in the same order.  Returns false with an error
     // text when the data could not be read or written.
-    static bool write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows,
-                      QString *error);
+    static bool write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error);
 };

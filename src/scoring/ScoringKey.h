@@ -3,15 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
 #include <array>
 
 // The sixteen primary factors, always in this order.
-namespace Factor {
+namespace Factor
+{
 constexpr int Count = 16;
 // "A", "B", "C", "E", "F", "G", "H", "I", "L", "M", "N", "O", "Q1", "Q2", "Q3", "Q4"
 const QStringList &names();
-inline QString name(int factor) { return names().value(factor); }
+inline QString name(int factor)
+{
+    return names().value(factor);
+}
 } // namespace Factor
 
 using FactorValues = std::array<int, Factor::Count>;

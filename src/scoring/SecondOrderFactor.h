@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <optional>
 
@@ -22,13 +21,14 @@ enum class SecondOrderFactor {
 
 using SecondOrderValues = std::array<int, 8>;
 
-namespace SecondOrder {
+namespace SecondOrder
+{
 
 constexpr int Count = 8;
 inline const QString Male = QStringLiteral("مرد");
 inline const QString Female = QStringLiteral("زن");
 
-QString caption(SecondOrderFactor f);   // "برون گرايي", ...
+QString caption(SecondOrderFactor f); // "برون گرايي", ...
 QString englishName(SecondOrderFactor f); // "Extraversion", ...
 
 // Weights of the sixteen Iranian stens and the constant for one sex

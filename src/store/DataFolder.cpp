@@ -7,7 +7,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-namespace {
+namespace
+{
 QString &currentFolder()
 {
     static QString folder;

@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <QThread>
 
-namespace {
+namespace
+{
 QHash<QString, QString> &openNames()
 {
     static QHash<QString, QString> names; // absolute path -> connection name
@@ -79,7 +80,8 @@ QString Database::integerKey(const QSqlDatabase &db, const QString &table)
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
         return {};
     while (q.next())
-        if (q.value(5).toInt() == 1 && q.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        if (q.value(5).toInt() == 1
+            && q.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
             return q.value(1).toString();
     return {};
 }

@@ -1,6 +1,7 @@
 #include "store/Fonts.h"
 
-namespace Fonts {
+namespace Fonts
+{
 
 void install()
 {

@@ -3,21 +3,23 @@
 #include <QLocale>
 #include <QStringList>
 
-namespace Module7 {
+namespace Module7
+{
 
-namespace {
+namespace
+{
 constexpr int BaseYear = 1332;
 
 const QStringList &months()
 {
-    static const QStringList names{"فروردين", "ارديبهشت", "خرداد", "تير",  "مرداد", "شهريور",
-                                   "مهر",     "آبان",     "آذر",   "دي", "بهمن",  "اسفند"};
+    static const QStringList names { "فروردين", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور", "مهر", "آبان", "آذر",
+        "دي", "بهمن", "اسفند" };
     return names;
 }
 
 const QStringList &weekdays()
 {
-    static const QStringList names{"يکشنبه", "دوشنبه", "سه شنبه", "چهارشنبه", "پنجشنبه", "جمعه", "شنبه"};
+    static const QStringList names { "يکشنبه", "دوشنبه", "سه شنبه", "چهارشنبه", "پنجشنبه", "جمعه", "شنبه" };
     return names;
 }
 

@@ -6,12 +6,13 @@
 
 // Persian (Solar Hijri) calendar by plain day counting from 1 Farvardin 1332
 // (21 March 1953) with the 33-year arithmetic leap rule.
-namespace Module7 {
+namespace Module7
+{
 
 struct PersianDate {
     int year = 0;
     int month = 0; // 1..12
-    int day = 0;   // 1..31
+    int day = 0; // 1..31
 };
 
 // The epoch, 1 Farvardin 1332.
@@ -28,7 +29,7 @@ PersianDate SplitPersianDays(int dayCount);
 // 3 "جمعه 17 فروردين 1403", 4 "1403.1.17"; any other form gives "".
 QString ToPersianDateText(const QDate &date, int form = 0);
 
-QString monthName(int month);  // 1..12
+QString monthName(int month); // 1..12
 QString weekdayName(int weekday); // 1 = Sunday .. 7 = Saturday
 int weekdayOf(const QDate &date); // 1 = Sunday .. 7 = Saturday
 

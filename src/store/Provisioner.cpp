@@ -15,7 +15,8 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
-namespace {
+namespace
+{
 
 QString tr(const char *text)
 {
@@ -26,11 +27,11 @@ QString tr(const char *text)
 // (none is unique: the program itself keeps codes unique).
 const QList<QPair<QString, QStringList>> &indexedColumns()
 {
-    static const QList<QPair<QString, QStringList>> list{
-        {Schema::IDE, {"Code", "FName", "LName", "Group"}},
-        {Schema::Answer, {"Code"}},
-        {Schema::Answer2, {"Code"}},
-        {Schema::TafSave, {"Code"}},
+    static const QList<QPair<QString, QStringList>> list {
+        { Schema::IDE, { "Code", "FName", "LName", "Group" } },
+        { Schema::Answer, { "Code" } },
+        { Schema::Answer2, { "Code" } },
+        { Schema::TafSave, { "Code" } },
     };
     return list;
 }
@@ -48,7 +49,8 @@ bool exec(QSqlQuery &q, const QString &sql, QString *error)
     return false;
 }
 
-bool insertRow(QSqlDatabase &db, const QString &table, const QStringList &cols, const QStringList &values, QString *error)
+bool insertRow(
+    QSqlDatabase &db, const QString &table, const QStringList &cols, const QStringList &values, QString *error)
 {
     QSqlQuery q(db);
     QStringList names, marks;
@@ -71,18 +73,18 @@ bool seed(QSqlDatabase &db, const QString &fileName, QString *error)
     if (fileName == Schema::MainFile) {
         for (int i = 1; i <= Schema::ItemCount; ++i) {
             const QStringList ch = SeedData::itemChoices(i);
-            if (!insertRow(db, Schema::Qu, {"ID", "QUS", "A", "B", "C"},
-                           {QString::number(i), SeedData::itemText(i), ch[0], ch[1], ch[2]}, error))
+            if (!insertRow(db, Schema::Qu, { "ID", "QUS", "A", "B", "C" },
+                    { QString::number(i), SeedData::itemText(i), ch[0], ch[1], ch[2] }, error))
                 return false;
         }
     } else if (fileName == Schema::ThemeFile) {
-        return insertRow(db, Schema::Theme, {"Name", "Adress", "T1", "T2", "T3", "T4", "T5", "T6", "Check1"},
-                         {"", "", "", "", "", "", "", "", "0"}, error);
+        return insertRow(db, Schema::Theme, { "Name", "Adress", "T1", "T2", "T3", "T4", "T5", "T6", "Check1" },
+            { "", "", "", "", "", "", "", "", "0" }, error);
     } else if (fileName == Schema::ThemeBFile) {
         for (int i = 1; i <= SeedData::TafsirRows; ++i) {
             const SeedData::Paragraphs p = SeedData::tafsir(i);
-            if (!insertRow(db, Schema::Tafsir, {"id", "up", "Down", "radown"}, {QString::number(i), p.up, p.down, ""},
-                           error))
+            if (!insertRow(db, Schema::Tafsir, { "id", "up", "Down", "radown" },
+                    { QString::number(i), p.up, p.down, "" }, error))
                 return false;
         }
     } else if (fileName == Schema::LogoFile) {
@@ -140,8 +142,8 @@ QString Provisioner::check(const QString &path, const QString &fileName)
             if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
                 const QString err = q.lastError().text();
                 problem = err.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-                              ? tr("فايل قفل است و در دست برنامه ديگري است")
-                              : tr("فايل آسيب ديده است: ") + err;
+                    ? tr("فايل قفل است و در دست برنامه ديگري است")
+                    : tr("فايل آسيب ديده است: ") + err;
             } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
                 problem = tr("فايل آسيب ديده است");
             }
@@ -194,18 +196,19 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
                 cols << QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT");
             for (const QString &c : def.columns)
                 cols << Database::quoted(c) + QStringLiteral(" TEXT");
-            ok = exec(q, QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(def.table), cols.join(", ")), error);
+            ok = exec(
+                q, QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(def.table), cols.join(", ")), error);
         }
         for (const auto &idx : indexedColumns()) {
             if (!ok || !Schema::tablesOf(fileName).contains(idx.first))
                 continue;
             for (const QString &c : idx.second)
                 ok = ok
-                     && exec(q,
-                             QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                 .arg(Database::quoted(QStringLiteral("ix_%1_%2").arg(idx.first, c)),
-                                      Database::quoted(idx.first), Database::quoted(c)),
-                             error);
+                    && exec(q,
+                        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(Database::quoted(QStringLiteral("ix_%1_%2").arg(idx.first, c)),
+                                Database::quoted(idx.first), Database::quoted(c)),
+                        error);
         }
         ok = ok && seed(db, fileName, error);
         if (ok && !db.commit()) {
@@ -265,7 +268,7 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         r.message = tr("پوشه داده ها ساخته نشد: %1").arg(folder);
         return r;
     }
-    const QStringList files{Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile};
+    const QStringList files { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile };
     // Check every present file before creating anything.
     for (const QString &file : files) {
         const QString path = QDir(folder).filePath(file);

@@ -11,7 +11,7 @@ class Provisioner
 public:
     struct Result {
         bool ok = false;
-        QString message;     // Persian, for the user, when !ok
+        QString message; // Persian, for the user, when !ok
         QStringList created; // files created by this call
     };
 

@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
-namespace Schema {
+namespace Schema
+{
 
 static QStringList itemColumns(int from, int to)
 {
@@ -13,18 +14,18 @@ static QStringList itemColumns(int from, int to)
 const QList<TableDef> &tables()
 {
     static const QList<TableDef> defs = [] {
-        const QStringList answer = QStringList{"Code", "A", "B", "C"} + itemColumns(1, FirstHalfLast);
-        const QStringList answer2 = QStringList{"Code"} + itemColumns(FirstHalfLast + 1, ItemCount);
-        return QList<TableDef>{
-            {MainFile, IDE, {"Code", "FName", "LName", "Sen", "Tahsil", "Date", "Time", "Taahol", "Jens", "Group"}},
-            {MainFile, Answer, answer},
-            {MainFile, Answer2, answer2},
-            {MainFile, Qu, {"QUS", "A", "B", "C"}},
-            {ThemeFile, Theme, {"Name", "Adress", "T1", "T2", "T3", "T4", "T5", "T6", "Check1"}},
-            {ThemeBFile, Tafsir, {"id", "up", "Down", "radown"}},
-            {ThemeBFile, TafSave, {"Code", "Comment", "Taf"}},
-            {LogoFile, Answer, answer},
-            {LogoFile, Answer2, answer2},
+        const QStringList answer = QStringList { "Code", "A", "B", "C" } + itemColumns(1, FirstHalfLast);
+        const QStringList answer2 = QStringList { "Code" } + itemColumns(FirstHalfLast + 1, ItemCount);
+        return QList<TableDef> {
+            { MainFile, IDE, { "Code", "FName", "LName", "Sen", "Tahsil", "Date", "Time", "Taahol", "Jens", "Group" } },
+            { MainFile, Answer, answer },
+            { MainFile, Answer2, answer2 },
+            { MainFile, Qu, { "QUS", "A", "B", "C" } },
+            { ThemeFile, Theme, { "Name", "Adress", "T1", "T2", "T3", "T4", "T5", "T6", "Check1" } },
+            { ThemeBFile, Tafsir, { "id", "up", "Down", "radown" } },
+            { ThemeBFile, TafSave, { "Code", "Comment", "Taf" } },
+            { LogoFile, Answer, answer },
+            { LogoFile, Answer2, answer2 },
         };
     }();
     return defs;
@@ -50,9 +51,9 @@ QStringList columnsOf(const QString &table)
 ItemPlace itemPlace(int item)
 {
     if (item >= 1 && item <= FirstHalfLast)
-        return {Answer, QString::number(item)};
+        return { Answer, QString::number(item) };
     if (item > FirstHalfLast && item <= ItemCount)
-        return {Answer2, QString::number(item)};
+        return { Answer2, QString::number(item) };
     return {};
 }
 

@@ -5,7 +5,8 @@
 
 // Names of the database files, their tables and columns, and the answer
 // coding shared by every window.
-namespace Schema {
+namespace Schema
+{
 
 inline const QString MainFile = QStringLiteral("DBpalor.mdb");
 inline const QString ThemeFile = QStringLiteral("Theme.skn");

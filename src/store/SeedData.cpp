@@ -1,6 +1,7 @@
 #include "store/SeedData.h"
 
-namespace SeedData {
+namespace SeedData
+{
 
 QString itemText(int item)
 {
@@ -10,8 +11,8 @@ QString itemText(int item)
 QStringList itemChoices(int item)
 {
     Q_UNUSED(item)
-    return {QStringLiteral("%1 گزينه الف").arg(PlaceholderMark), QStringLiteral("%1 گزينه ب").arg(PlaceholderMark),
-            QStringLiteral("%1 گزينه ج").arg(PlaceholderMark)};
+    return { QStringLiteral("%1 گزينه الف").arg(PlaceholderMark), QStringLiteral("%1 گزينه ب").arg(PlaceholderMark),
+        QStringLiteral("%1 گزينه ج").arg(PlaceholderMark) };
 }
 
 } // namespace SeedData

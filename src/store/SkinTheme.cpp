@@ -6,10 +6,10 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
-
 #include <cmath>
 
-namespace {
+namespace
+{
 
 double channel(double c)
 {
@@ -36,18 +36,24 @@ struct Field {
 };
 
 const Field fields[] = {
-    {"Window", &SkinTheme::window},       {"WindowText", &SkinTheme::windowText},
-    {"Panel", &SkinTheme::panel},         {"PanelText", &SkinTheme::panelText},
-    {"Button", &SkinTheme::button},       {"ButtonText", &SkinTheme::buttonText},
-    {"Base", &SkinTheme::base},           {"BaseText", &SkinTheme::baseText},
-    {"Title", &SkinTheme::title},         {"TitleText", &SkinTheme::titleText},
-    {"Highlight", &SkinTheme::highlight}, {"HighlightText", &SkinTheme::highlightText},
+    { "Window", &SkinTheme::window },
+    { "WindowText", &SkinTheme::windowText },
+    { "Panel", &SkinTheme::panel },
+    { "PanelText", &SkinTheme::panelText },
+    { "Button", &SkinTheme::button },
+    { "ButtonText", &SkinTheme::buttonText },
+    { "Base", &SkinTheme::base },
+    { "BaseText", &SkinTheme::baseText },
+    { "Title", &SkinTheme::title },
+    { "TitleText", &SkinTheme::titleText },
+    { "Highlight", &SkinTheme::highlight },
+    { "HighlightText", &SkinTheme::highlightText },
 };
 
-const char *const hueNames[12] = {"سبز",  "فيروزه اي", "آبي",   "نيلي",  "بنفش",  "ارغواني",
-                                  "سرخ", "نارنجي",    "کهربايي", "زيتوني", "خاکستري", "قهوه اي"};
-const int hues[12] = {105, 170, 205, 230, 265, 300, 355, 25, 42, 70, -1, 30};
-const char *const variantNames[4] = {"روشن", "ملايم", "پررنگ", "تيره"};
+const char *const hueNames[12] = { "سبز", "فيروزه اي", "آبي", "نيلي", "بنفش", "ارغواني", "سرخ", "نارنجي", "کهربايي",
+    "زيتوني", "خاکستري", "قهوه اي" };
+const int hues[12] = { 105, 170, 205, 230, 265, 300, 355, 25, 42, 70, -1, 30 };
+const char *const variantNames[4] = { "روشن", "ملايم", "پررنگ", "تيره" };
 
 } // namespace
 
@@ -71,7 +77,8 @@ SkinTheme SkinTheme::builtIn(int n)
     auto hsl = [&](int s, int l) { return QColor::fromHsl(grey ? 0 : hue, grey ? 0 : s * sat / 255, l); };
 
     SkinTheme t;
-    t.name = QStringLiteral("%1 %2").arg(QString::fromUtf8(hueNames[hueIndex]), QString::fromUtf8(variantNames[variant]));
+    t.name
+        = QStringLiteral("%1 %2").arg(QString::fromUtf8(hueNames[hueIndex]), QString::fromUtf8(variantNames[variant]));
     switch (variant) {
     case 0: // light
         t.window = hsl(90, 242);
@@ -108,7 +115,7 @@ SkinTheme SkinTheme::builtIn(int n)
     }
     // Keep every text readable: nudge a background until black or white
     // text on it reaches a contrast of 4.5.
-    for (QColor *bg : {&t.window, &t.panel, &t.button, &t.base, &t.title, &t.highlight}) {
+    for (QColor *bg : { &t.window, &t.panel, &t.button, &t.base, &t.title, &t.highlight }) {
         QColor c = QColor(bg->name());
         for (int step = 0; step < 40 && SkinTheme::contrast(c, textOn(c)) < 4.6; ++step) {
             const bool darkText = textOn(c).lightness() < 128;

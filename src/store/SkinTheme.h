@@ -7,11 +7,11 @@
 // skin/<n>.skn; the current theme number is the first field of skin/skin.txt.
 struct SkinTheme {
     QString name;
-    QColor window, windowText;   // window background and its text
-    QColor panel, panelText;     // menu panel and frames
+    QColor window, windowText; // window background and its text
+    QColor panel, panelText; // menu panel and frames
     QColor button, buttonText;
-    QColor base, baseText;       // edit fields and lists
-    QColor title, titleText;     // skinned labels (title lines)
+    QColor base, baseText; // edit fields and lists
+    QColor title, titleText; // skinned labels (title lines)
     QColor highlight, highlightText;
 
     static constexpr int Count = 48;

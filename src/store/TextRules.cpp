@@ -1,6 +1,7 @@
 #include "store/TextRules.h"
 
-namespace TextRules {
+namespace TextRules
+{
 
 bool isDigit(QChar c)
 {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Small text rules shared by every window.
-namespace TextRules {
+namespace TextRules
+{
 
 // The number a text begins with, leading blanks skipped; a text without a
 // leading number (an empty one too) is 0.  " 3" -> 3, "12ab" -> 12,

@@ -4,7 +4,8 @@
 
 // Window and chart geometry is given in twips (1440 per inch).  The screen
 // is laid out at 15 twips per pixel (96 dots per inch).
-namespace Twips {
+namespace Twips
+{
 
 constexpr int PerPixel = 15;
 

@@ -112,7 +112,7 @@ void TestApplyWindowSkin::screenshots()
     if (dir.isEmpty())
         QSKIP("PALLORA_SCREENSHOT_DIR not set");
     TestDataFolder folder;
-    for (int n : {1, 12, 27, 44}) {
+    for (int n : { 1, 12, 27, 44 }) {
         writeSkinTxt(folder, QByteArray::number(n) + "\r\n");
         SampleWindow w;
         ApplyWindowSkin(&w);

@@ -29,7 +29,7 @@ void TestFieldBinder::controlsFollowTheCurrentRow()
     FieldBinder binder;
     QLineEdit code;
     QComboBox jens;
-    jens.addItems({QStringLiteral("مرد"), QStringLiteral("زن")});
+    jens.addItems({ QStringLiteral("مرد"), QStringLiteral("زن") });
     QLabel group;
     binder.bind(&code, &ide, "Code");
     binder.bind(&jens, &ide, "Jens");
@@ -68,7 +68,7 @@ void TestFieldBinder::editsChangeTheCurrentRow()
     QCOMPARE(theme.value("Name"), QStringLiteral("کلينيک «آرامش»"));
     QVERIFY(theme.update());
     QCOMPARE(folder.scalar(Schema::ThemeFile, "SELECT Name || '|' || Check1 || '|' || Adress FROM Theme"),
-             QStringLiteral("کلينيک «آرامش»|1|تهران\nخيابان 'يک'"));
+        QStringLiteral("کلينيک «آرامش»|1|تهران\nخيابان 'يک'"));
 
     // Re-reading throws away an edit not yet written and shows the file again.
     name.setText(QStringLiteral("ديگر"));

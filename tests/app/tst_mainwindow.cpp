@@ -5,9 +5,9 @@
 #include "support/TestDataFolder.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QImage>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -14,7 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 QWidget *visibleTopLevel(const QString &name)
 {
@@ -24,7 +25,7 @@ QWidget *visibleTopLevel(const QString &name)
     return nullptr;
 }
 
-template<typename T> T *child(QWidget *w, const char *name)
+template <typename T> T *child(QWidget *w, const char *name)
 {
     return w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
 }
@@ -101,7 +102,8 @@ void TestRoadOfASubject::registerTestScoreAndChart()
     QCOMPARE(controlText(chart, "Lbl8(1)"), QStringLiteral("مريم"));
     const FactorScores expected = FactorScores::compute(QStringList(Schema::ItemCount, "2"), QStringLiteral("زن"));
     for (int k = 0; k < 16; ++k)
-        QCOMPARE(controlText(chart, qPrintable(QStringLiteral("Text2(%1)").arg(k))), QString::number(expected.iranian[k]));
+        QCOMPARE(
+            controlText(chart, qPrintable(QStringLiteral("Text2(%1)").arg(k))), QString::number(expected.iranian[k]));
     QVERIFY(!controlText(chart, "LblA").isEmpty());
 
     chart->close();

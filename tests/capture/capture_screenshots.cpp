@@ -28,8 +28,8 @@ int main(int argc, char *argv[])
     PromptRecorder prompts;
     folder.addSubject(QStringLiteral("12"), QStringLiteral("زن"));
     folder.exec(QStringLiteral("DBpalor.mdb"),
-                QStringLiteral("UPDATE Answer SET \"1\"='3', \"2\"='1', \"3\"='2', \"5\"='3', \"7\"='1', "
-                               "\"21\"='2', \"22\"='2', \"A\"='2' WHERE Code='12'"));
+        QStringLiteral("UPDATE Answer SET \"1\"='3', \"2\"='1', \"3\"='2', \"5\"='3', \"7\"='1', "
+                       "\"21\"='2', \"22\"='2', \"A\"='2' WHERE Code='12'"));
 
     prompts.inputs.enqueue(QStringLiteral("12"));
     auto *test = new FrmTest;

@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString NeedCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
 const QString NoSubject = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString Saved = QStringLiteral("تغييرات با موفقيت ذخيره گرديد");
@@ -39,7 +40,7 @@ private:
     void choose(const QString &code);
     ChoiceButton *opt(int choice, int item) const;
     QString stored(const QString &table, const QString &column, const QString &code = QStringLiteral("12")) const;
-    template<class T> T *child(const QString &name) const
+    template <class T> T *child(const QString &name) const
     {
         T *c = m_sheet->findChild<T *>(name);
         if (!c)
@@ -84,8 +85,8 @@ ChoiceButton *TestFrmp::opt(int choice, int item) const
 
 QString TestFrmp::stored(const QString &table, const QString &column, const QString &code) const
 {
-    return m_folder->scalar(Schema::MainFile, QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Code = '%3'")
-                                                  .arg(column, table, code));
+    return m_folder->scalar(
+        Schema::MainFile, QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Code = '%3'").arg(column, table, code));
 }
 
 void TestFrmp::refusedSubjects_data()
@@ -107,19 +108,19 @@ void TestFrmp::refusedSubjects()
     QCOMPARE(m_sheet->shownPage(), 2);
     m_prompts->clear();
     choose(code);
-    QCOMPARE(m_prompts->notices, QStringList{notice});
+    QCOMPARE(m_prompts->notices, QStringList { notice });
     if (code.isEmpty())
         return; // nothing else changes
     QCOMPARE(m_sheet->shownPage(), 0);
-    for (const char *name : {"Command1", "Cmdnext", "Cmdback"})
+    for (const char *name : { "Command1", "Cmdnext", "Cmdback" })
         QVERIFY(!child<QPushButton>(name)->isEnabled());
 }
 
 void TestFrmp::chosenSubjectShowsStoredAnswers()
 {
     QVERIFY(m_folder->exec(Schema::MainFile,
-                           "UPDATE Answer SET \"1\" = '3', \"40\" = '2', \"100\" = '1', \"7\" = '9', C = '0' "
-                           "WHERE Code = '12'"));
+        "UPDATE Answer SET \"1\" = '3', \"40\" = '2', \"100\" = '1', \"7\" = '9', C = '0' "
+        "WHERE Code = '12'"));
     QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer2 SET \"101\" = '2', \"187\" = '3' WHERE Code = '12'"));
     choose(QStringLiteral("12"));
     QVERIFY(m_prompts->notices.isEmpty());
@@ -131,8 +132,9 @@ void TestFrmp::chosenSubjectShowsStoredAnswers()
     struct Mark {
         int item, choice; // choice 0 = none
     };
-    for (const Mark &m : {Mark{1, 1}, Mark{2, 0}, Mark{7, 0}, Mark{40, 2}, Mark{100, 3}, Mark{101, 2}, Mark{187, 1}}) {
-        const QList<ChoiceButton *> row = {opt(1, m.item), opt(2, m.item), opt(3, m.item)};
+    for (const Mark &m : { Mark { 1, 1 }, Mark { 2, 0 }, Mark { 7, 0 }, Mark { 40, 2 }, Mark { 100, 3 },
+             Mark { 101, 2 }, Mark { 187, 1 } }) {
+        const QList<ChoiceButton *> row = { opt(1, m.item), opt(2, m.item), opt(3, m.item) };
         QCOMPARE(ChoiceButton::marked(row) + 1, m.choice);
     }
     QVERIFY(child<ChoiceButton>("OptC(2)")->isChecked());
@@ -147,11 +149,16 @@ void TestFrmp::pageNumberIsClamped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("page");
-    QTest::newRow("7") << "7" << "4" << 4;
-    QTest::newRow("0") << "0" << "1" << 1;
-    QTest::newRow("letters") << "abc" << "1" << 1;
-    QTest::newRow("empty") << "" << "1" << 1;
-    QTest::newRow("3") << "3" << "3" << 3;
+    QTest::newRow("7") << "7"
+                       << "4" << 4;
+    QTest::newRow("0") << "0"
+                       << "1" << 1;
+    QTest::newRow("letters") << "abc"
+                             << "1" << 1;
+    QTest::newRow("empty") << ""
+                           << "1" << 1;
+    QTest::newRow("3") << "3"
+                       << "3" << 3;
 }
 
 void TestFrmp::pageNumberIsClamped()
@@ -178,7 +185,7 @@ void TestFrmp::clickThenNextPageWritesOnce()
     child<QPushButton>("Cmdnext")->click();
     QCOMPARE(m_sheet->shownPage(), 4);
     QCOMPARE(stored("Answer2", "150"), QStringLiteral("2"));
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
     QCOMPARE(child<QLineEdit>("Text13")->text(), QStringLiteral("0"));
     child<QPushButton>("Cmdnext")->click();
     child<QPushButton>("Cmdback")->click();
@@ -192,11 +199,11 @@ void TestFrmp::doubleClickClearsAnswer()
     choose(QStringLiteral("12"));
     QVERIFY(opt(1, 5)->isChecked());
     QTest::mouseDClick(opt(2, 5), Qt::LeftButton);
-    QCOMPARE(ChoiceButton::marked({opt(1, 5), opt(2, 5), opt(3, 5)}), -1);
+    QCOMPARE(ChoiceButton::marked({ opt(1, 5), opt(2, 5), opt(3, 5) }), -1);
     QCOMPARE(stored("Answer", "5"), QStringLiteral("3"));
     child<QPushButton>("Command1")->click();
     QVERIFY(stored("Answer", "5").isEmpty());
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
 }
 
 void TestFrmp::practiceChangesAreWrittenBySaveOnly()
@@ -209,7 +216,7 @@ void TestFrmp::practiceChangesAreWrittenBySaveOnly()
     QVERIFY(stored("Answer", "B").isEmpty());
     child<QPushButton>("Command1")->click();
     QCOMPARE(stored("Answer", "B"), QStringLiteral("2"));
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
 }
 
 void TestFrmp::subjectWithoutAnswerRows()
@@ -218,12 +225,12 @@ void TestFrmp::subjectWithoutAnswerRows()
     choose(QStringLiteral("20"));
     QVERIFY(m_prompts->notices.isEmpty());
     QCOMPARE(m_sheet->shownPage(), 1);
-    QCOMPARE(ChoiceButton::marked({opt(1, 3), opt(2, 3), opt(3, 3)}), -1);
+    QCOMPARE(ChoiceButton::marked({ opt(1, 3), opt(2, 3), opt(3, 3) }), -1);
     QTest::mouseClick(opt(3, 3), Qt::LeftButton);
     child<QLineEdit>("Text3")->setText(QStringLiteral("3"));
     QTest::mouseClick(opt(1, 120), Qt::LeftButton);
     child<QPushButton>("Command1")->click();
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
     QVERIFY(m_prompts->messages.isEmpty());
     QCOMPARE(stored("Answer", "3", "20"), QStringLiteral("1"));
     QCOMPARE(stored("Answer2", "120", "20"), QStringLiteral("3"));
@@ -231,10 +238,10 @@ void TestFrmp::subjectWithoutAnswerRows()
     QTest::mouseClick(opt(2, 120), Qt::LeftButton);
     child<QPushButton>("Command1")->click();
     QCOMPARE(stored("Answer2", "120", "20"), QStringLiteral("2"));
-    for (const char *table : {"Answer", "Answer2"})
-        QCOMPARE(m_folder->scalar(Schema::MainFile,
-                                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = '20'").arg(table)),
-                 QStringLiteral("1"));
+    for (const char *table : { "Answer", "Answer2" })
+        QCOMPARE(
+            m_folder->scalar(Schema::MainFile, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = '20'").arg(table)),
+            QStringLiteral("1"));
 }
 
 void TestFrmp::failedSaveIsShownAndKept()
@@ -255,7 +262,7 @@ void TestFrmp::failedSaveIsShownAndKept()
     // Once the store takes writes again nothing typed has been lost.
     QVERIFY(m_folder->exec(Schema::MainFile, "DROP TRIGGER fail_upd_Answer2"));
     child<QPushButton>("Command1")->click();
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
     QCOMPARE(stored("Answer2", "120"), QStringLiteral("1"));
     QCOMPARE(stored("Answer", "5"), QStringLiteral("3"));
 }
@@ -263,7 +270,7 @@ void TestFrmp::failedSaveIsShownAndKept()
 void TestFrmp::exitDiscardsUnwrittenChanges()
 {
     QVERIFY(m_folder->exec(Schema::MainFile, "INSERT INTO IDE (Code, FName, LName) VALUES ('20', 'a', 'b')"));
-    for (const char *code : {"12", "20"}) {
+    for (const char *code : { "12", "20" }) {
         choose(QString::fromLatin1(code));
         QTest::mouseClick(opt(1, 9), Qt::LeftButton);
         QTest::mouseClick(child<ChoiceButton>("OptA(0)"), Qt::LeftButton);
@@ -292,7 +299,7 @@ void TestFrmp::keyboardEntry()
     QVERIFY(opt(3, 3)->isChecked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QCOMPARE(ChoiceButton::marked({opt(1, 3), opt(2, 3), opt(3, 3)}), -1);
+    QCOMPARE(ChoiceButton::marked({ opt(1, 3), opt(2, 3), opt(3, 3) }), -1);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Frame1(3)"));
     // Left moves one column on (right to left); answering item 40 moves to
     // item 41 on page 2, and the page turn writes what was typed.
@@ -302,7 +309,7 @@ void TestFrmp::keyboardEntry()
     GuiTest::typeText(child<QWidget>("Frame1(40)"), QStringLiteral("2"));
     QCOMPARE(m_sheet->shownPage(), 2);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Frame1(41)"));
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
     QCOMPARE(stored("Answer", "1"), QStringLiteral("3"));
     QCOMPARE(stored("Answer", "2"), QStringLiteral("2"));
     QVERIFY(stored("Answer", "3").isEmpty());
@@ -318,8 +325,8 @@ void TestFrmp::choosingAnotherSubjectKeepsTypedAnswers()
     choose(QStringLiteral("13"));
     QCOMPARE(stored("Answer", "8"), QStringLiteral("2"));
     QVERIFY(stored("Answer", "8", "13").isEmpty());
-    QCOMPARE(ChoiceButton::marked({opt(1, 8), opt(2, 8), opt(3, 8)}), -1);
-    QCOMPARE(m_prompts->notices, QStringList{Saved});
+    QCOMPARE(ChoiceButton::marked({ opt(1, 8), opt(2, 8), opt(3, 8) }), -1);
+    QCOMPARE(m_prompts->notices, QStringList { Saved });
 }
 
 PALLORA_GUI_TEST_MAIN(TestFrmp)

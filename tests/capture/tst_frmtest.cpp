@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 const QString NeedCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
 const QString NoSubject = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString DigitsOnly = QStringLiteral("شما بايد عدد وارد كنيد");
@@ -49,7 +50,7 @@ private:
     FrmTest *startSession(const QString &code = QStringLiteral("12"));
     FrmTest *startAnswering(const QString &code = QStringLiteral("12"));
     QString stored(const QString &table, const QString &column, const QString &code = QStringLiteral("12")) const;
-    template<class T> static T *child(QWidget *w, const QString &name)
+    template <class T> static T *child(QWidget *w, const QString &name)
     {
         T *c = w->findChild<T *>(name);
         if (!c)
@@ -97,8 +98,8 @@ FrmTest *TestFrmTest::startAnswering(const QString &code)
 QString TestFrmTest::stored(const QString &table, const QString &column, const QString &code) const
 {
     // A connection of its own: only what is committed to the file is seen.
-    return m_folder->scalar(Schema::MainFile, QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Code = '%3'")
-                                                  .arg(column, table, code));
+    return m_folder->scalar(
+        Schema::MainFile, QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Code = '%3'").arg(column, table, code));
 }
 
 void TestFrmTest::refusedCodes_data()
@@ -123,8 +124,8 @@ void TestFrmTest::refusedCodes()
     m_window = new FrmTest(&mainWindow);
     QSignalSpy handover(m_window.data(), &FrmTest::handover);
     QVERIFY(!m_window->StartTestSession());
-    QCOMPARE(m_prompts->inputTitles, QStringList{"Enter Code "});
-    QCOMPARE(m_prompts->notices, QStringList{notice});
+    QCOMPARE(m_prompts->inputTitles, QStringList { "Enter Code " });
+    QCOMPARE(m_prompts->notices, QStringList { notice });
     QCOMPARE(handover.count(), 0);
     QVERIFY(!m_window->isVisible());
     QVERIFY(mainWindow.isVisible());
@@ -202,11 +203,21 @@ void TestFrmTest::clickIsCommittedBeforeHandlerReturns_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
-    QTest::newRow("item 1, a") << "1" << 0 << "Answer" << "1" << "3";
-    QTest::newRow("item 100, c") << "100" << 2 << "Answer" << "100" << "1";
-    QTest::newRow("item 101, b") << "101" << 1 << "Answer2" << "101" << "2";
-    QTest::newRow("item 187, a") << "187" << 0 << "Answer2" << "187" << "3";
-    QTest::newRow("leading zero 05") << "05" << 1 << "Answer" << "5" << "2";
+    QTest::newRow("item 1, a") << "1" << 0 << "Answer"
+                               << "1"
+                               << "3";
+    QTest::newRow("item 100, c") << "100" << 2 << "Answer"
+                                 << "100"
+                                 << "1";
+    QTest::newRow("item 101, b") << "101" << 1 << "Answer2"
+                                 << "101"
+                                 << "2";
+    QTest::newRow("item 187, a") << "187" << 0 << "Answer2"
+                                 << "187"
+                                 << "3";
+    QTest::newRow("leading zero 05") << "05" << 1 << "Answer"
+                                     << "5"
+                                     << "2";
 }
 
 void TestFrmTest::clickIsCommittedBeforeHandlerReturns()
@@ -228,29 +239,30 @@ void TestFrmTest::clickIsCommittedBeforeHandlerReturns()
     QCOMPARE(seenDuringClick, value);
     QVERIFY(button->isChecked());
     const QString other = table == QLatin1String("Answer") ? QStringLiteral("Answer2") : QStringLiteral("Answer");
-    QCOMPARE(m_folder->scalar(Schema::MainFile, QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Code='12' AND "
-                                                             "\"%2\" IS NOT NULL AND \"%2\" <> ''")
-                                                    .arg(other, other == "Answer" ? "1" : "101")),
-             QStringLiteral("0"));
+    QCOMPARE(m_folder->scalar(Schema::MainFile,
+                 QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Code='12' AND "
+                                "\"%2\" IS NOT NULL AND \"%2\" <> ''")
+                     .arg(other, other == "Answer" ? "1" : "101")),
+        QStringLiteral("0"));
 }
 
 void TestFrmTest::resumedSessionShowsStoredAnswers()
 {
-    QVERIFY(m_folder->exec(Schema::MainFile,
-                           "UPDATE Answer SET \"1\" = '1', \"3\" = '7', \"95\" = '3' WHERE Code = '12'"));
+    QVERIFY(
+        m_folder->exec(Schema::MainFile, "UPDATE Answer SET \"1\" = '1', \"3\" = '7', \"95\" = '3' WHERE Code = '12'"));
     QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer2 SET \"150\" = '2' WHERE Code = '12'"));
     FrmTest *w = startAnswering();
     auto *number = child<QLineEdit>(w, "Text6");
-    const QList<ChoiceButton *> opts = {child<ChoiceButton>(w, "Opt1"), child<ChoiceButton>(w, "Opt2"),
-                                        child<ChoiceButton>(w, "Opt3")};
+    const QList<ChoiceButton *> opts
+        = { child<ChoiceButton>(w, "Opt1"), child<ChoiceButton>(w, "Opt2"), child<ChoiceButton>(w, "Opt3") };
     struct Case {
         const char *item;
         int marked;
     };
     // Item 3 holds a value that is no answer: nothing is marked (not the
     // mark left from item 1).
-    for (const Case &c : {Case{"1", 2}, Case{"2", -1}, Case{"1", 2}, Case{"3", -1}, Case{"95", 0}, Case{"150", 1},
-                          Case{"151", -1}}) {
+    for (const Case &c : { Case { "1", 2 }, Case { "2", -1 }, Case { "1", 2 }, Case { "3", -1 }, Case { "95", 0 },
+             Case { "150", 1 }, Case { "151", -1 } }) {
         number->setText(QString::fromLatin1(c.item));
         QCOMPARE(ChoiceButton::marked(opts), c.marked);
     }
@@ -266,7 +278,7 @@ void TestFrmTest::typingDrivesTheItemShown()
     number->setFocus();
     number->selectAll();
     GuiTest::typeText(number, QStringLiteral("150"));
-    QCOMPARE(shown, (QList<int>{1, 15, 150}));
+    QCOMPARE(shown, (QList<int> { 1, 15, 150 }));
     QVERIFY(child<QLabel>(w, "SkinLbl5")->text().contains(QStringLiteral("150")));
 
     // Enter presses next; Esc saves and closes.
@@ -285,7 +297,7 @@ void TestFrmTest::pastLastItemAndBackBeforeFirst()
     auto *number = child<QLineEdit>(w, "Text6");
     number->setText(QStringLiteral("187"));
     child<QPushButton>(w, "CmdNext")->click();
-    QCOMPARE(m_prompts->notices, QStringList{QStringLiteral("پايان")});
+    QCOMPARE(m_prompts->notices, QStringList { QStringLiteral("پايان") });
     QCOMPARE(number->text(), QStringLiteral("187"));
     QCOMPARE(w->shownItem(), 187);
     QVERIFY(child<ChoiceButton>(w, "Opt1")->isVisible());
@@ -294,7 +306,7 @@ void TestFrmTest::pastLastItemAndBackBeforeFirst()
     child<QPushButton>(w, "CmdBack")->click();
     QCOMPARE(number->text(), QStringLiteral("1"));
     QVERIFY(child<QWidget>(w, "Frame2")->isVisible());
-    for (const char *name : {"Opt1", "Opt2", "Opt3"})
+    for (const char *name : { "Opt1", "Opt2", "Opt3" })
         QVERIFY(!child<ChoiceButton>(w, name)->isVisible());
     child<QPushButton>(w, "Command3")->click();
     QVERIFY(child<ChoiceButton>(w, "Opt3")->isVisible());
@@ -345,7 +357,7 @@ void TestFrmTest::digitFilter()
         QVERIFY(m_prompts->notices.isEmpty());
         QCOMPARE(w->shownItem(), 15);
     } else {
-        QCOMPARE(m_prompts->notices, QStringList{DigitsOnly});
+        QCOMPARE(m_prompts->notices, QStringList { DigitsOnly });
         QCOMPARE(number->text(), QStringLiteral("1"));
         QCOMPARE(w->shownItem(), 1);
     }
@@ -355,16 +367,18 @@ void TestFrmTest::failedWriteIsReportedAndNotShown_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("table");
-    QTest::newRow("first half") << "3" << "Answer";
-    QTest::newRow("second half") << "120" << "Answer2";
+    QTest::newRow("first half") << "3"
+                                << "Answer";
+    QTest::newRow("second half") << "120"
+                                 << "Answer2";
 }
 
 void TestFrmTest::failedWriteIsReportedAndNotShown()
 {
     QFETCH(QString, item);
     QFETCH(QString, table);
-    QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE \"%1\" SET \"%2\" = '1' WHERE Code = '12'")
-                                                 .arg(table, item)));
+    QVERIFY(m_folder->exec(
+        Schema::MainFile, QStringLiteral("UPDATE \"%1\" SET \"%2\" = '1' WHERE Code = '12'").arg(table, item)));
     FrmTest *w = startAnswering();
     QVERIFY(m_folder->failWrites(Schema::MainFile, table));
     child<QLineEdit>(w, "Text6")->setText(item);
@@ -394,8 +408,7 @@ void TestFrmTest::missingSecondAnswerRowIsCreated()
     QCOMPARE(stored("Answer2", "130"), QStringLiteral("2"));
     child<QLineEdit>(w, "Text6")->setText(QStringLiteral("131"));
     QTest::mouseClick(child<ChoiceButton>(w, "Opt1"), Qt::LeftButton);
-    QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT COUNT(*) FROM Answer2 WHERE Code = '12'"),
-             QStringLiteral("1"));
+    QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT COUNT(*) FROM Answer2 WHERE Code = '12'"), QStringLiteral("1"));
     QCOMPARE(stored("Answer2", "131"), QStringLiteral("3"));
 }
 

@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 
 const QString NotFound = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString AskCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
@@ -28,7 +29,7 @@ QWidget *fakeChart(const QString &name)
         (new QLabel(w))->setObjectName(QStringLiteral("Lbl8(%1)").arg(i));
     for (int i = 0; i <= 31; ++i)
         (new QLineEdit(w))->setObjectName(QStringLiteral("Text2(%1)").arg(i));
-    for (const char *l : {"LblA", "LblB", "LblC", "LblD", "LblE"}) {
+    for (const char *l : { "LblA", "LblB", "LblC", "LblD", "LblE" }) {
         (new QLabel(w))->setObjectName(QString::fromLatin1(l));
         (new QLabel(w))->setObjectName(QStringLiteral("%1(0)").arg(QLatin1String(l)));
         (new QLabel(w))->setObjectName(QStringLiteral("%1(1)").arg(QLatin1String(l)));
@@ -124,16 +125,16 @@ void TestFrmkLID::addSubject(const QString &code, const QString &jens, const QSt
 {
     QVERIFY(m_folder->addSubject(code, jens));
     QVERIFY(m_folder->exec(Schema::MainFile,
-                           QStringLiteral("UPDATE IDE SET FName = 'نام %1', Taahol = 'متأهل', Tahsil = 'ديپلم', "
-                                          "Time = '10:30:00' WHERE Code = '%1'")
-                               .arg(code)));
-    for (const QString &table : {Schema::Answer, Schema::Answer2}) {
+        QStringLiteral("UPDATE IDE SET FName = 'نام %1', Taahol = 'متأهل', Tahsil = 'ديپلم', "
+                       "Time = '10:30:00' WHERE Code = '%1'")
+            .arg(code)));
+    for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
         QStringList sets;
         for (int n = 1; n <= Schema::ItemCount; ++n)
             if (Schema::itemPlace(n).table == table)
                 sets << QStringLiteral("\"%1\" = '%2'").arg(n).arg(empty.contains(n) ? QString() : answer);
-        QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE %1 SET %2 WHERE Code = '%3'")
-                                                     .arg(table, sets.join(','), code)));
+        QVERIFY(m_folder->exec(
+            Schema::MainFile, QStringLiteral("UPDATE %1 SET %2 WHERE Code = '%3'").arg(table, sets.join(','), code)));
     }
 }
 
@@ -158,19 +159,19 @@ void TestFrmkLID::compareScores(const FactorScores &s, bool withSecondOrder)
 void TestFrmkLID::openingState()
 {
     QCOMPARE(m_window->windowTitle(), QString("کليد گذاري"));
-    for (const char *f : {"Frame1", "Frame2", "Frame3", "Frame5", "Frame6"})
+    for (const char *f : { "Frame1", "Frame2", "Frame3", "Frame5", "Frame6" })
         QVERIFY2(!m_window->findChild<QGroupBox *>(f)->isVisible(), f);
     QVERIFY(m_window->findChild<QGroupBox *>("Frame4")->isVisible());
-    for (const char *b : {"Command1", "Command6", "Command7", "Command8", "Command9"})
+    for (const char *b : { "Command1", "Command6", "Command7", "Command8", "Command9" })
         QVERIFY2(!button(b)->isEnabled(), b);
-    for (const char *b : {"Command5", "Command10", "Command4"})
+    for (const char *b : { "Command5", "Command10", "Command4" })
         QVERIFY2(button(b)->isEnabled() && button(b)->isVisible(), b);
     QVERIFY(!button("Command2")->isVisible());
     QVERIFY(!button("Command11")->isVisible());
     QCOMPARE(box("Labelno"), QString("0"));
     QCOMPARE(box("Text5"), QString());
     QCOMPARE(box("SkinLabel21(65)"), QString("عوامل"));
-    for (int n : {1, 100, 101, 187})
+    for (int n : { 1, 100, 101, 187 })
         QVERIFY(m_window->findChild<QLineEdit *>(QStringLiteral("Txt3(%1)").arg(n))->isReadOnly());
     QVERIFY(!m_window->findChild<QLineEdit *>("TextQ4")->isReadOnly());
     QCOMPARE(m_window->size(), QSize(699, 569));
@@ -193,8 +194,8 @@ void TestFrmkLID::selectionRefused()
     QFETCH(QString, notice);
     addSubject("7", Male, "2");
     select(input);
-    QCOMPARE(m_prompts->inputTitles, QStringList{"Enter Code "});
-    QCOMPARE(m_prompts->notices, QStringList{notice});
+    QCOMPARE(m_prompts->inputTitles, QStringList { "Enter Code " });
+    QCOMPARE(m_prompts->notices, QStringList { notice });
     QVERIFY(m_prompts->messages.isEmpty());
     QVERIFY(!m_window->findChild<QGroupBox *>("Frame3")->isVisible());
     QVERIFY(!button("Command1")->isEnabled());
@@ -206,7 +207,7 @@ void TestFrmkLID::selectionRefused()
 void TestFrmkLID::selectScoresAndWarns()
 {
     addSubject("6", Female, "3");
-    addSubject("7", Male, "2", {5, 17});
+    addSubject("7", Male, "2", { 5, 17 });
     select("7");
     QVERIFY(m_prompts->notices.isEmpty());
     QCOMPARE(m_prompts->messages.size(), 1);
@@ -215,9 +216,9 @@ void TestFrmkLID::selectScoresAndWarns()
     QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n 5   17  "));
     QCOMPARE(box("Labelno"), QString("2"));
 
-    for (const char *f : {"Frame1", "Frame2", "Frame3", "Frame5", "Frame6"})
+    for (const char *f : { "Frame1", "Frame2", "Frame3", "Frame5", "Frame6" })
         QVERIFY2(m_window->findChild<QGroupBox *>(f)->isVisible(), f);
-    for (const char *b : {"Command1", "Command6", "Command7", "Command8", "Command9"})
+    for (const char *b : { "Command1", "Command6", "Command7", "Command8", "Command9" })
         QVERIFY2(button(b)->isEnabled(), b);
     QCOMPARE(box("Text3(0)"), QString("7"));
     QCOMPARE(box("Text3(16)"), QString("7"));
@@ -237,9 +238,9 @@ void TestFrmkLID::selectScoresAndWarns()
     QCOMPARE(box("TextB"), QString("6"));
     QCOMPARE(box("TextC"), QString("12"));
     QCOMPARE(box("TextN"), QString("9"));
-    QCOMPARE(box("Txthir(2)"), QString("4"));  // Iranian C 11-12
+    QCOMPARE(box("Txthir(2)"), QString("4")); // Iranian C 11-12
     QCOMPARE(box("Txthir(29)"), QString("2")); // foreign C 11-12
-    compareScores(FactorScores::compute(answersOf("2", {5, 17}), Male));
+    compareScores(FactorScores::compute(answersOf("2", { 5, 17 }), Male));
 
     // The saved-interpretation row is made once.
     QCOMPARE(m_folder->scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave WHERE Code = '7'"), QString("1"));
@@ -281,10 +282,10 @@ void TestFrmkLID::failedSelectionHidesResults()
     QVERIFY(m_window->findChild<QGroupBox *>("Frame1")->isVisible());
     m_prompts->clear();
     select("8");
-    QCOMPARE(m_prompts->notices, QStringList{NotFound});
-    for (const char *f : {"Frame1", "Frame2", "Frame3", "Frame5", "Frame6"})
+    QCOMPARE(m_prompts->notices, QStringList { NotFound });
+    for (const char *f : { "Frame1", "Frame2", "Frame3", "Frame5", "Frame6" })
         QVERIFY2(!m_window->findChild<QGroupBox *>(f)->isVisible(), f);
-    for (const char *b : {"Command1", "Command6", "Command7", "Command8", "Command9"})
+    for (const char *b : { "Command1", "Command6", "Command7", "Command8", "Command9" })
         QVERIFY2(!button(b)->isEnabled(), b);
     QVERIFY(button("Command10")->isEnabled());
     QVERIFY(button("Command5")->isEnabled());
@@ -378,10 +379,14 @@ void TestFrmkLID::chartCommands_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("iranian");
     QTest::addColumn<bool>("secondOrder");
-    QTest::newRow("bar iranian") << "Command1" << "Frm2" << true << false;
-    QTest::newRow("bar foreign") << "Command7" << "Frm2" << false << false;
-    QTest::newRow("line iranian") << "Command8" << "frm3" << true << true;
-    QTest::newRow("line foreign") << "Command9" << "frm3" << false << true;
+    QTest::newRow("bar iranian") << "Command1"
+                                 << "Frm2" << true << false;
+    QTest::newRow("bar foreign") << "Command7"
+                                 << "Frm2" << false << false;
+    QTest::newRow("line iranian") << "Command8"
+                                  << "frm3" << true << true;
+    QTest::newRow("line foreign") << "Command9"
+                                  << "frm3" << false << true;
 }
 
 void TestFrmkLID::chartCommands()
@@ -390,7 +395,7 @@ void TestFrmkLID::chartCommands()
     QFETCH(QString, window);
     QFETCH(bool, iranian);
     QFETCH(bool, secondOrder);
-    addSubject("7", Male, "2", {5});
+    addSubject("7", Male, "2", { 5 });
     select("7");
 
     // Without chart windows the command does nothing.
@@ -403,19 +408,21 @@ void TestFrmkLID::chartCommands()
         return m_charts.value(name);
     });
     button(command.toLatin1())->click();
-    QCOMPARE(m_chartRequests, QStringList{window});
+    QCOMPARE(m_chartRequests, QStringList { window });
     QWidget *chart = m_charts.value(window);
     QVERIFY(chart->isVisible());
     QVERIFY(m_window->isVisible());
 
-    const QStringList subject{"7", "نام 7", "نام خانوادگي", Male, "30", "متأهل", "ديپلم", "1403/01/17", "10:30:00", "A"};
+    const QStringList subject { "7", "نام 7", "نام خانوادگي", Male, "30", "متأهل", "ديپلم", "1403/01/17", "10:30:00",
+        "A" };
     for (int i = 0; i < 10; ++i)
         QCOMPARE(text(chart, QStringLiteral("Lbl8(%1)").arg(i)), subject[i]);
     QCOMPARE(text(chart, "Lbl8(10)"), iranian ? QString("نمودار با هنجار ايراني") : QString("نمودار با هنجار خارجي"));
-    const FactorScores s = FactorScores::compute(answersOf("2", {5}), Male);
+    const FactorScores s = FactorScores::compute(answersOf("2", { 5 }), Male);
     for (int k = 0; k < 16; ++k)
-        QCOMPARE(text(chart, QStringLiteral("Text2(%1)").arg(k)), QString::number(s.stens(iranian ? NormSet::Iranian : NormSet::Foreign)[k]));
-    const QStringList lbl{"LblA", "LblB", "LblC", "LblD", "LblE"};
+        QCOMPARE(text(chart, QStringLiteral("Text2(%1)").arg(k)),
+            QString::number(s.stens(iranian ? NormSet::Iranian : NormSet::Foreign)[k]));
+    const QStringList lbl { "LblA", "LblB", "LblC", "LblD", "LblE" };
     for (int i = 0; i < 5; ++i)
         QCOMPARE(text(chart, lbl[i]), secondOrder ? QString::number((*s.secondOrder)[i]) : QString());
     QCOMPARE(text(chart, "Text2(16)"), QString()); // the paired chart's half is not touched
@@ -423,7 +430,7 @@ void TestFrmkLID::chartCommands()
 
 void TestFrmkLID::pairedChart()
 {
-    addSubject("7", Male, "2", {5, 17});
+    addSubject("7", Male, "2", { 5, 17 });
     addSubject("8", Female, "3");
     m_window->setChartWindowFactory([this](const QString &name) {
         m_chartRequests << name;
@@ -431,26 +438,28 @@ void TestFrmkLID::pairedChart()
             m_charts.insert(name, fakeChart(name));
         return m_charts.value(name);
     });
-    m_prompts->inputs << "7" << "8";
+    m_prompts->inputs << "7"
+                      << "8";
     button("Command10")->click();
-    QCOMPARE(m_prompts->inputTitles, (QStringList{"Enter Code ", "Enter Code "}));
+    QCOMPARE(m_prompts->inputTitles, (QStringList { "Enter Code ", "Enter Code " }));
     QVERIFY(m_prompts->notices.isEmpty());
     QCOMPARE(m_prompts->messages.size(), 1);
     QCOMPARE(m_prompts->messages[0].title, QString("آزمودني 1"));
     QCOMPARE(m_prompts->messages[0].text,
-             QString("شما به سوالات زير که مربوط به 187 مقياسهاي باليني و اعتباري مي باشد پاسخ نداده ايد و بايد به "
-                     "تمام سوالات پاسخ دهيد\n\n 5   17  "));
+        QString("شما به سوالات زير که مربوط به 187 مقياسهاي باليني و اعتباري مي باشد پاسخ نداده ايد و بايد به "
+                "تمام سوالات پاسخ دهيد\n\n 5   17  "));
     QCOMPARE(box("Labelno"), QString("2"));
-    QCOMPARE(m_chartRequests, QStringList{"Frm4"});
+    QCOMPARE(m_chartRequests, QStringList { "Frm4" });
     QWidget *chart = m_charts.value("Frm4");
     QVERIFY(chart->isVisible());
 
-    const FactorScores one = FactorScores::compute(answersOf("2", {5, 17}), Male);
+    const FactorScores one = FactorScores::compute(answersOf("2", { 5, 17 }), Male);
     const FactorScores two = FactorScores::compute(answersOf("3", {}), Female);
-    const QStringList first{"7", "نام 7", "نام خانوادگي", Male, "30", "متأهل", "ديپلم", "1403/01/17", "10:30:00", "A"};
+    const QStringList first { "7", "نام 7", "نام خانوادگي", Male, "30", "متأهل", "ديپلم", "1403/01/17", "10:30:00",
+        "A" };
     for (int i = 0; i < 10; ++i)
         QCOMPARE(text(chart, QStringLiteral("Lbl8(%1)").arg(i)), first[i]);
-    const QStringList second{"8", "نام 8", "نام خانوادگي", Female, "30", "متأهل", "ديپلم"};
+    const QStringList second { "8", "نام 8", "نام خانوادگي", Female, "30", "متأهل", "ديپلم" };
     for (int i = 0; i < 7; ++i)
         QCOMPARE(text(chart, QStringLiteral("Lbl8(%1)").arg(17 - i)), second[i]);
     QCOMPARE(text(chart, "Lbl8(10)"), QString());
@@ -458,7 +467,7 @@ void TestFrmkLID::pairedChart()
         QCOMPARE(text(chart, QStringLiteral("Text2(%1)").arg(k)), QString::number(one.iranian[k]));
         QCOMPARE(text(chart, QStringLiteral("Text2(%1)").arg(31 - k)), QString::number(two.iranian[k]));
     }
-    const QStringList lbl{"LblA", "LblB", "LblC", "LblD", "LblE"};
+    const QStringList lbl { "LblA", "LblB", "LblC", "LblD", "LblE" };
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(text(chart, lbl[i] + "(0)"), QString::number((*one.secondOrder)[i]));
         QCOMPARE(text(chart, lbl[i] + "(1)"), QString::number((*two.secondOrder)[i]));
@@ -481,10 +490,12 @@ void TestFrmkLID::pairedChartAsksAgainAndStops()
         return m_charts.value(name);
     });
     // Subject 1 not found, asked again; subject 2 left empty.
-    m_prompts->inputs << "99" << "7" << "";
+    m_prompts->inputs << "99"
+                      << "7"
+                      << "";
     button("Command10")->click();
     QCOMPARE(m_prompts->inputTitles.size(), 3);
-    QCOMPARE(m_prompts->notices, (QStringList{NotFound, AskCode}));
+    QCOMPARE(m_prompts->notices, (QStringList { NotFound, AskCode }));
     QVERIFY(!m_charts.value("Frm4")->isVisible());
     QCOMPARE(text(m_charts.value("Frm4"), "Lbl8(0)"), QString("7"));
     QCOMPARE(box("Text3(0)"), QString("7"));
@@ -494,7 +505,7 @@ void TestFrmkLID::pairedChartAsksAgainAndStops()
     m_prompts->clear();
     m_chartRequests.clear();
     button("Command10")->click();
-    QCOMPARE(m_prompts->notices, QStringList{"شما بايد شماره آزمودني 1 مورد نظر را وارد كنيد"});
+    QCOMPARE(m_prompts->notices, QStringList { "شما بايد شماره آزمودني 1 مورد نظر را وارد كنيد" });
     QVERIFY(m_chartRequests.isEmpty());
 }
 
@@ -532,7 +543,7 @@ void TestFrmkLID::screenshots()
     QStringList mixed;
     for (int n = 1; n <= Schema::ItemCount; ++n)
         mixed << QString::number(1 + (n * 7) % 3);
-    addSubject("7", QStringLiteral("مرد"), "2", {15, 60, 133});
+    addSubject("7", QStringLiteral("مرد"), "2", { 15, 60, 133 });
     QStringList sets;
     for (int n = 1; n <= 100; ++n)
         sets << QStringLiteral("\"%1\" = '%2'").arg(n).arg(n == 15 || n == 60 ? QString() : mixed[n - 1]);

@@ -15,7 +15,7 @@ private slots:
 
 static int maxRaw(int factor)
 {
-    static const QStringList ten{"A", "G", "I", "L", "N", "Q1", "Q2", "Q3"};
+    static const QStringList ten { "A", "G", "I", "L", "N", "Q1", "Q2", "Q3" };
     const QString name = Factor::name(factor);
     return name == "B" ? 13 : ten.contains(name) ? 20 : 26;
 }
@@ -67,7 +67,7 @@ void TestNormTable::skippedStens()
     QVERIFY(NormTable::range(NormSet::Foreign, b, 8).isEmpty());
     QVERIFY(NormTable::range(NormSet::Iranian, g, 9).isEmpty());
     int empty = 0;
-    for (NormSet set : {NormSet::Iranian, NormSet::Foreign})
+    for (NormSet set : { NormSet::Iranian, NormSet::Foreign })
         for (int f = 0; f < Factor::Count; ++f)
             for (int s = 1; s <= 10; ++s)
                 empty += NormTable::range(set, f, s).isEmpty() ? 1 : 0;

@@ -29,7 +29,7 @@ private:
     };
     Run run(const QStringList &args) const;
     void addSubject(const QString &code, const QString &fname, const QString &lname, const QString &jens,
-                    const QString &allAnswers, bool withAnswerRows = true);
+        const QString &allAnswers, bool withAnswerRows = true);
 
     TestDataFolder *m_folder = nullptr;
 };
@@ -95,7 +95,7 @@ void TestScoresCli::cleanup()
 TestScoresCli::Run TestScoresCli::run(const QStringList &args) const
 {
     QProcess p;
-    p.start(QStringLiteral(PALLORA_CLI), QStringList{"scores", "--data-dir", m_folder->path()} + args);
+    p.start(QStringLiteral(PALLORA_CLI), QStringList { "scores", "--data-dir", m_folder->path() } + args);
     Run r;
     if (!p.waitForFinished(30000))
         return r;
@@ -106,30 +106,30 @@ TestScoresCli::Run TestScoresCli::run(const QStringList &args) const
 }
 
 void TestScoresCli::addSubject(const QString &code, const QString &fname, const QString &lname, const QString &jens,
-                               const QString &allAnswers, bool withAnswerRows)
+    const QString &allAnswers, bool withAnswerRows)
 {
     QVERIFY(m_folder->exec(Schema::MainFile,
-                           QStringLiteral("INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\", Date) VALUES "
-                                          "(%1, %2, %3, %4, '31', 'B', '1403/02/05')")
-                               .arg(q(code), q(fname), q(lname), q(jens))));
+        QStringLiteral("INSERT INTO IDE (Code, FName, LName, Jens, Sen, \"Group\", Date) VALUES "
+                       "(%1, %2, %3, %4, '31', 'B', '1403/02/05')")
+            .arg(q(code), q(fname), q(lname), q(jens))));
     if (!withAnswerRows)
         return;
-    for (const QString &table : {Schema::Answer, Schema::Answer2}) {
-        QStringList cols{"Code"}, vals{q(code)};
+    for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
+        QStringList cols { "Code" }, vals { q(code) };
         for (int n = 1; n <= Schema::ItemCount; ++n)
             if (Schema::itemPlace(n).table == table) {
                 cols << QStringLiteral("\"%1\"").arg(n);
                 vals << q(allAnswers);
             }
-        QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                     .arg(table, cols.join(','), vals.join(','))));
+        QVERIFY(m_folder->exec(Schema::MainFile,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(','), vals.join(','))));
     }
 }
 
 void TestScoresCli::csvHasEverySubjectInStoredOrder()
 {
     addSubject("10", "علي", "رضايي", "مرد", "2");
-    addSubject("2", "مريم", "احمدي", "زن", "");  // registered, nothing answered
+    addSubject("2", "مريم", "احمدي", "زن", ""); // registered, nothing answered
     addSubject("1", "سارا", "x", "", "3", false); // no answer rows, no sex
     // A second, later answer row for code 10 is not the one the windows show.
     QVERIFY(m_folder->exec(Schema::MainFile, "INSERT INTO Answer (Code, \"3\") VALUES ('10', '1')"));
@@ -151,14 +151,14 @@ void TestScoresCli::csvHasEverySubjectInStoredOrder()
         QCOMPARE(row.size(), 64);
 
     // All answers "2", a man: worked through by hand.
-    QCOMPARE(rows[1].mid(0, 8), (QStringList{"10", "علي", "رضايي", "مرد", "31", "B", "1403/02/05", "0"}));
+    QCOMPARE(rows[1].mid(0, 8), (QStringList { "10", "علي", "رضايي", "مرد", "31", "B", "1403/02/05", "0" }));
     QCOMPARE(rows[1].mid(8, 16).join(' '), QString("10 6 13 13 13 10 13 10 10 13 10 13 10 10 10 13"));
     QCOMPARE(rows[1].mid(24, 16).join(' '), QString("7 1 5 7 6 3 6 5 5 6 5 7 5 6 3 6"));
     QCOMPARE(rows[1].mid(40, 16).join(' '), QString("7 3 3 6 5 4 5 6 5 8 5 8 5 5 4 7"));
     QCOMPARE(rows[1].mid(56).join(' '), QString("6 6 6 7 2 5 4 4"));
 
     // Nothing answered: 187 unanswered, raw 0 written as 0, every sten 1.
-    QCOMPARE(rows[2].mid(0, 8), (QStringList{"2", "مريم", "احمدي", "زن", "31", "B", "1403/02/05", "187"}));
+    QCOMPARE(rows[2].mid(0, 8), (QStringList { "2", "مريم", "احمدي", "زن", "31", "B", "1403/02/05", "187" }));
     QCOMPARE(rows[2].mid(8, 16), QStringList(16, "0"));
     QCOMPARE(rows[2].mid(24, 32), QStringList(32, "1"));
     QCOMPARE(rows[2].mid(56).join(' '), QString("2 5 7 -1 0 4 2 2"));
@@ -177,20 +177,20 @@ void TestScoresCli::csvQuotingSurvives()
     const QString lname = QStringLiteral("two\r\nlines");
     addSubject("5", fname, lname, "مرد", "1");
     addSubject("6", "O'Brien", "plain", "زن", "1");
-    const Run r = run({"--format", "csv"});
+    const Run r = run({ "--format", "csv" });
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.contains("\"He said \"\"hi\"\", then left\""));
     const QList<QStringList> rows = parseCsv(QString::fromUtf8(r.out.mid(3)));
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[1].mid(0, 3), (QStringList{"5", fname, lname}));
-    QCOMPARE(rows[2].mid(0, 3), (QStringList{"6", "O'Brien", "plain"}));
+    QCOMPARE(rows[1].mid(0, 3), (QStringList { "5", fname, lname }));
+    QCOMPARE(rows[2].mid(0, 3), (QStringList { "6", "O'Brien", "plain" }));
 }
 
 void TestScoresCli::jsonOneSubject()
 {
     addSubject("7", "نام \"نقل\"", "\\back", "زن", "3");
     addSubject("8", "b", "c", "", "");
-    Run r = run({"--code", "7", "--format", "json"});
+    Run r = run({ "--code", "7", "--format", "json" });
     QCOMPARE(r.status, 0);
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
@@ -214,7 +214,7 @@ void TestScoresCli::jsonOneSubject()
         at = next;
     }
 
-    r = run({"--code=8", "--format=json"});
+    r = run({ "--code=8", "--format=json" });
     QCOMPARE(r.status, 0);
     doc = QJsonDocument::fromJson(r.out, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -225,7 +225,7 @@ void TestScoresCli::jsonOneSubject()
 
     // An empty folder gives an empty array.
     QVERIFY(m_folder->exec(Schema::MainFile, "DELETE FROM IDE"));
-    r = run({"--format", "json"});
+    r = run({ "--format", "json" });
     QCOMPARE(r.status, 0);
     QCOMPARE(QJsonDocument::fromJson(r.out).array().size(), 0);
 }
@@ -234,11 +234,11 @@ void TestScoresCli::refusals_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown code") << QStringList{"--code", "99"} << "no subject with code \"99\"";
-    QTest::newRow("code with quote") << QStringList{"--code", "1' OR '1'='1"} << "no subject with code";
-    QTest::newRow("no code value") << QStringList{"--code"} << "--code needs";
-    QTest::newRow("bad format") << QStringList{"--format", "xml"} << "unknown format xml";
-    QTest::newRow("unknown argument") << QStringList{"--all"} << "unknown argument --all";
+    QTest::newRow("unknown code") << QStringList { "--code", "99" } << "no subject with code \"99\"";
+    QTest::newRow("code with quote") << QStringList { "--code", "1' OR '1'='1" } << "no subject with code";
+    QTest::newRow("no code value") << QStringList { "--code" } << "--code needs";
+    QTest::newRow("bad format") << QStringList { "--format", "xml" } << "unknown format xml";
+    QTest::newRow("unknown argument") << QStringList { "--all" } << "unknown argument --all";
 }
 
 void TestScoresCli::refusals()

@@ -44,17 +44,17 @@ void TestScoringKey::ruleTable()
         QVERIFY(r.answer >= 1 && r.answer <= 3);
         QVERIFY(r.points == 1 || r.points == 2);
         QVERIFY2(!factorOfItem.contains(r.item) || factorOfItem[r.item] == r.factor,
-                 qPrintable(QStringLiteral("item %1 in two factors").arg(r.item)));
+            qPrintable(QStringLiteral("item %1 in two factors").arg(r.item)));
         factorOfItem[r.item] = r.factor;
         itemsOfFactor[r.factor].insert(r.item);
         bestPoints[r.item] = qMax(bestPoints.value(r.item), r.points);
     }
     QCOMPARE(factorOfItem.size(), 184);
-    for (int item : {1, 2, 187})
+    for (int item : { 1, 2, 187 })
         QCOMPARE(ScoringKey::factorOf(item), -1);
     for (auto it = bestPoints.cbegin(); it != bestPoints.cend(); ++it)
         maxRaw[factorOfItem[it.key()]] += it.value();
-    const QStringList ten{"A", "G", "I", "L", "N", "Q1", "Q2", "Q3"};
+    const QStringList ten { "A", "G", "I", "L", "N", "Q1", "Q2", "Q3" };
     for (int f = 0; f < Factor::Count; ++f) {
         const int items = ten.contains(Factor::name(f)) ? 10 : 13;
         QCOMPARE(itemsOfFactor[f].size(), items);
@@ -67,11 +67,11 @@ void TestScoringKey::uniformAnswers_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QList<int>>("raw");
     //                       A   B   C   E   F   G   H   I   L   M   N   O  Q1  Q2  Q3  Q4
-    QTest::newRow("empty") << "" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("all 2") << "2" << QList<int>{10, 6, 13, 13, 13, 10, 13, 10, 10, 13, 10, 13, 10, 10, 10, 13};
-    QTest::newRow("all 3") << "3" << QList<int>{10, 3, 14, 14, 14, 10, 14, 10, 10, 14, 10, 14, 10, 10, 10, 14};
-    QTest::newRow("all 1") << "1" << QList<int>{10, 4, 12, 12, 12, 10, 12, 10, 10, 12, 10, 12, 10, 10, 10, 12};
-    QTest::newRow("all 0") << "0" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("empty") << "" << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    QTest::newRow("all 2") << "2" << QList<int> { 10, 6, 13, 13, 13, 10, 13, 10, 10, 13, 10, 13, 10, 10, 10, 13 };
+    QTest::newRow("all 3") << "3" << QList<int> { 10, 3, 14, 14, 14, 10, 14, 10, 10, 14, 10, 14, 10, 10, 10, 14 };
+    QTest::newRow("all 1") << "1" << QList<int> { 10, 4, 12, 12, 12, 10, 12, 10, 10, 12, 10, 12, 10, 10, 10, 12 };
+    QTest::newRow("all 0") << "0" << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 }
 
 void TestScoringKey::uniformAnswers()
@@ -80,7 +80,7 @@ void TestScoringKey::uniformAnswers()
     QFETCH(QList<int>, raw);
     QCOMPARE(toList(ScoringKey::rawScores(allAnswers(answer))), raw);
     // The value path (as the export reads the store) agrees.
-    AnswerValues values{};
+    AnswerValues values {};
     values.fill(quint8(ScoringKey::answerValue(answer)));
     QCOMPARE(toList(ScoringKey::rawScores(values)), raw);
 }
@@ -89,14 +89,14 @@ void TestScoringKey::unscoredItemsNeverCount()
 {
     const QStringList base = allAnswers("2");
     const QList<int> expected = toList(ScoringKey::rawScores(base));
-    for (const QString v : {"", "1", "2", "3", "9"}) {
+    for (const QString v : { "", "1", "2", "3", "9" }) {
         QStringList a = base;
         a[0] = a[1] = a[186] = v;
         QCOMPARE(toList(ScoringKey::rawScores(a)), expected);
     }
     // Fewer than 187 answers: the missing ones count as empty.
-    QCOMPARE(toList(ScoringKey::rawScores(QStringList{"3", "3", "3"})),
-             (QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(toList(ScoringKey::rawScores(QStringList { "3", "3", "3" })),
+        (QList<int> { 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
 }
 
 void TestScoringKey::itemPoints_data()
@@ -105,19 +105,32 @@ void TestScoringKey::itemPoints_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("factor");
     QTest::addColumn<int>("points");
-    QTest::newRow("A towards a, a") << 3 << "3" << "A" << 2;
-    QTest::newRow("A towards a, b") << 3 << "2" << "A" << 1;
-    QTest::newRow("A towards a, c") << 3 << "1" << "A" << 0;
-    QTest::newRow("A towards c, c") << 26 << "1" << "A" << 2;
-    QTest::newRow("A towards c, a") << 26 << "3" << "A" << 0;
-    QTest::newRow("B keyed b") << 28 << "2" << "B" << 1;
-    QTest::newRow("B keyed b, a") << 28 << "3" << "B" << 0;
-    QTest::newRow("B keyed a") << 152 << "3" << "B" << 1;
-    QTest::newRow("B keyed c") << 153 << "1" << "B" << 1;
-    QTest::newRow("B keyed c, b") << 153 << "2" << "B" << 0;
-    QTest::newRow("item 100 Q4") << 100 << "1" << "Q4" << 2;
-    QTest::newRow("item 101 A") << 101 << "3" << "A" << 2;
-    QTest::newRow("item 186 H") << 186 << "3" << "H" << 2;
+    QTest::newRow("A towards a, a") << 3 << "3"
+                                    << "A" << 2;
+    QTest::newRow("A towards a, b") << 3 << "2"
+                                    << "A" << 1;
+    QTest::newRow("A towards a, c") << 3 << "1"
+                                    << "A" << 0;
+    QTest::newRow("A towards c, c") << 26 << "1"
+                                    << "A" << 2;
+    QTest::newRow("A towards c, a") << 26 << "3"
+                                    << "A" << 0;
+    QTest::newRow("B keyed b") << 28 << "2"
+                               << "B" << 1;
+    QTest::newRow("B keyed b, a") << 28 << "3"
+                                  << "B" << 0;
+    QTest::newRow("B keyed a") << 152 << "3"
+                               << "B" << 1;
+    QTest::newRow("B keyed c") << 153 << "1"
+                               << "B" << 1;
+    QTest::newRow("B keyed c, b") << 153 << "2"
+                                  << "B" << 0;
+    QTest::newRow("item 100 Q4") << 100 << "1"
+                                 << "Q4" << 2;
+    QTest::newRow("item 101 A") << 101 << "3"
+                                << "A" << 2;
+    QTest::newRow("item 186 H") << 186 << "3"
+                                << "H" << 2;
 }
 
 void TestScoringKey::itemPoints()

@@ -69,9 +69,8 @@ void TestModule7::forms()
 
 void TestModule7::leapYears()
 {
-    const QList<int> expected{1301, 1305, 1309, 1313, 1317, 1321, 1325, 1329, 1333, 1337, 1342,
-                              1346, 1350, 1354, 1358, 1362, 1366, 1370, 1375, 1379, 1383, 1387,
-                              1391, 1395, 1399, 1403, 1408, 1412, 1416, 1420, 1424, 1428};
+    const QList<int> expected { 1301, 1305, 1309, 1313, 1317, 1321, 1325, 1329, 1333, 1337, 1342, 1346, 1350, 1354,
+        1358, 1362, 1366, 1370, 1375, 1379, 1383, 1387, 1391, 1395, 1399, 1403, 1408, 1412, 1416, 1420, 1424, 1428 };
     QList<int> got;
     for (int y = 1300; y <= 1430; ++y)
         if (Module7::IsPersianLeapYear(y))
@@ -101,7 +100,7 @@ void TestModule7::timeOfDayPlaysNoPart()
 {
     const QDate d(2024, 3, 19);
     QCOMPARE(Module7::ToPersianDateText(QDateTime(d, QTime(23, 59, 59)).date(), 3),
-             Module7::ToPersianDateText(QDateTime(d, QTime(0, 0)).date(), 3));
+        Module7::ToPersianDateText(QDateTime(d, QTime(0, 0)).date(), 3));
 }
 
 void TestModule7::beforeTheEpoch_data()

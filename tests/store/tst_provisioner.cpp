@@ -48,7 +48,7 @@ void TestProvisioner::provisionsAnEmptyFolder()
     TestDataFolder folder(false);
     const auto r = Provisioner::ensure(folder.path());
     QVERIFY2(r.ok, qPrintable(r.message));
-    for (const QString &f : {Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile}) {
+    for (const QString &f : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile }) {
         QVERIFY(QFile::exists(folder.file(f)));
         QVERIFY2(Provisioner::check(folder.file(f), f).isEmpty(), qPrintable(f));
     }
@@ -60,13 +60,13 @@ void TestProvisioner::provisionsAnEmptyFolder()
     QVERIFY(cols.startsWith(QLatin1String("ID,Code,101,102")));
     QVERIFY(cols.endsWith(QLatin1String(",187")));
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM pragma_table_info('IDE') WHERE name='Comment'"),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
     // Code look-ups use an index; nothing is declared unique.
-    QCOMPARE(folder.scalar(Schema::MainFile,
-                           "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql LIKE '%(\"Code\")%'"),
-             QStringLiteral("3"));
+    QCOMPARE(folder.scalar(
+                 Schema::MainFile, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND sql LIKE '%(\"Code\")%'"),
+        QStringLiteral("3"));
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%UNIQUE%'"),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
 }
 
 void TestProvisioner::installedRows()
@@ -75,27 +75,28 @@ void TestProvisioner::installedRows()
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM Qu"), QStringLiteral("187"));
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT MIN(ID) || '-' || MAX(ID) FROM Qu"), QStringLiteral("1-187"));
     QCOMPARE(folder.scalar(Schema::MainFile,
-                           QStringLiteral("SELECT COUNT(*) FROM Qu WHERE QUS LIKE '%%1%' AND A LIKE '%%1%'")
-                               .arg(SeedData::PlaceholderMark)),
-             QStringLiteral("187"));
+                 QStringLiteral("SELECT COUNT(*) FROM Qu WHERE QUS LIKE '%%1%' AND A LIKE '%%1%'")
+                     .arg(SeedData::PlaceholderMark)),
+        QStringLiteral("187"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT group_concat(id) FROM Tafsir"),
-             QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21"));
-    QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM Tafsir WHERE length(up) > 40 AND length(Down) > 40"),
-             QStringLiteral("21"));
+        QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21"));
+    QCOMPARE(
+        folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM Tafsir WHERE length(up) > 40 AND length(Down) > 40"),
+        QStringLiteral("21"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(DISTINCT up) + COUNT(DISTINCT Down) FROM Tafsir"),
-             QStringLiteral("42"));
+        QStringLiteral("42"));
     // Paragraphs use the same letter forms as the program's own texts (Arabic yeh, Persian kaf).
     QCOMPARE(folder.scalar(Schema::ThemeBFile,
-                           QStringLiteral("SELECT COUNT(*) FROM Tafsir WHERE instr(up || Down, '%1') > 0 "
-                                          "OR instr(up || Down, '%2') > 0")
-                               .arg(QChar(0x06CC))
-                               .arg(QChar(0x0643))),
-             QStringLiteral("0"));
+                 QStringLiteral("SELECT COUNT(*) FROM Tafsir WHERE instr(up || Down, '%1') > 0 "
+                                "OR instr(up || Down, '%2') > 0")
+                     .arg(QChar(0x06CC))
+                     .arg(QChar(0x0643))),
+        QStringLiteral("0"));
     QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), QStringLiteral("0"));
     QCOMPARE(folder.scalar(Schema::ThemeFile, "SELECT COUNT(*) || Check1 FROM Theme"), QStringLiteral("10"));
     QCOMPARE(folder.scalar(Schema::LogoFile, "SELECT COUNT(*) FROM Answer"), QStringLiteral("1"));
-    QCOMPARE(folder.scalar(Schema::LogoFile, "SELECT COUNT(*) FROM Answer2 WHERE \"101\" IS NULL"),
-             QStringLiteral("1"));
+    QCOMPARE(
+        folder.scalar(Schema::LogoFile, "SELECT COUNT(*) FROM Answer2 WHERE \"101\" IS NULL"), QStringLiteral("1"));
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM IDE"), QStringLiteral("0"));
 }
 
@@ -118,7 +119,7 @@ void TestProvisioner::recreatesOnlyWhatIsMissing()
     QVERIFY(QFile::remove(folder.file("skin/7.skn")));
     const auto r = Provisioner::ensure(folder.path());
     QVERIFY(r.ok);
-    QCOMPARE(r.created, QStringList({Schema::LogoFile, "skin/7.skn"}));
+    QCOMPARE(r.created, QStringList({ Schema::LogoFile, "skin/7.skn" }));
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM IDE"), QStringLiteral("1"));
 }
 
@@ -127,12 +128,18 @@ void TestProvisioner::refusesForeignFiles_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("access file") << Schema::MainFile << "access" << "قالب فايل";
-    QTest::newRow("empty file") << Schema::ThemeFile << "empty" << "خالي";
-    QTest::newRow("truncated") << Schema::MainFile << "truncated" << "ناقص";
-    QTest::newRow("missing table") << Schema::ThemeBFile << "notable" << "TafSave";
-    QTest::newRow("missing column") << Schema::MainFile << "nocolumn" << "Jens";
-    QTest::newRow("other sqlite database") << Schema::LogoFile << "other" << "Answer";
+    QTest::newRow("access file") << Schema::MainFile << "access"
+                                 << "قالب فايل";
+    QTest::newRow("empty file") << Schema::ThemeFile << "empty"
+                                << "خالي";
+    QTest::newRow("truncated") << Schema::MainFile << "truncated"
+                               << "ناقص";
+    QTest::newRow("missing table") << Schema::ThemeBFile << "notable"
+                                   << "TafSave";
+    QTest::newRow("missing column") << Schema::MainFile << "nocolumn"
+                                    << "Jens";
+    QTest::newRow("other sqlite database") << Schema::LogoFile << "other"
+                                           << "Answer";
 }
 
 void TestProvisioner::refusesForeignFiles()
@@ -178,7 +185,7 @@ void TestProvisioner::refusesLockedFile()
     TestDataFolder folder;
     // Another process holds an exclusive lock on the file.
     QProcess holder;
-    holder.start("sqlite3", {folder.file(Schema::MainFile)});
+    holder.start("sqlite3", { folder.file(Schema::MainFile) });
     if (!holder.waitForStarted())
         QSKIP("sqlite3 is not installed");
     holder.write("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 'locked';\n");
@@ -199,12 +206,12 @@ void TestProvisioner::cliInit()
     TestDataFolder folder(false);
     const QString dir = folder.file("data");
     QProcess p;
-    p.start(cli, {"init", "--data-dir", dir});
+    p.start(cli, { "init", "--data-dir", dir });
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QDir::toNativeSeparators(dir));
     const auto before = digests(dir);
-    p.start(cli, {"init", "--data-dir", dir});
+    p.start(cli, { "init", "--data-dir", dir });
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(digests(dir), before);
@@ -213,7 +220,7 @@ void TestProvisioner::cliInit()
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("not a database");
     f.close();
-    p.start(cli, {"init", "--data-dir", dir});
+    p.start(cli, { "init", "--data-dir", dir });
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(Schema::ThemeFile));

@@ -53,7 +53,7 @@ void TestRecordSet::storedOrderAndMoveLast()
     TestDataFolder folder;
     RecordSet rs(Schema::MainFile, Schema::IDE);
     rs.refresh();
-    for (const char *c : {"1", "2", "10", "3"})
+    for (const char *c : { "1", "2", "10", "3" })
         QVERIFY(addIde(rs, QString::fromLatin1(c)));
     RecordSet other(Schema::MainFile, Schema::IDE);
     QVERIFY(other.refresh());
@@ -90,8 +90,8 @@ void TestRecordSet::filterMatchesTextExactly()
     RecordSet rs(Schema::MainFile, Schema::IDE);
     rs.refresh();
     // Neighbours that a LIKE, a numeric compare or broken quoting would match.
-    for (const QString &c : {QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("x"),
-                             QStringLiteral("1a"), code + QStringLiteral(" ")})
+    for (const QString &c : { QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("x"),
+             QStringLiteral("1a"), code + QStringLiteral(" ") })
         QVERIFY(addIde(rs, c, QStringLiteral("other")));
     QVERIFY(addIde(rs, code, QStringLiteral("target")));
 
@@ -239,7 +239,7 @@ void TestRecordSet::writeSurvivesKill()
     TestDataFolder folder;
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({"childWrite"});
+    child.setArguments({ "childWrite" });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PALLORA_CHILD_DIR", folder.path());
     child.setProcessEnvironment(env);

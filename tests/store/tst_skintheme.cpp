@@ -25,12 +25,12 @@ void TestSkinTheme::themesAreDistinctAndReadable()
         const QString key = t.window.name() + t.panel.name() + t.title.name();
         QVERIFY2(!seen.contains(key), qPrintable(QString::number(n)));
         seen.insert(key);
-        const QList<QPair<QColor, QColor>> pairs{{t.window, t.windowText}, {t.panel, t.panelText},
-                                                 {t.button, t.buttonText}, {t.base, t.baseText},
-                                                 {t.title, t.titleText},   {t.highlight, t.highlightText}};
+        const QList<QPair<QColor, QColor>> pairs { { t.window, t.windowText }, { t.panel, t.panelText },
+            { t.button, t.buttonText }, { t.base, t.baseText }, { t.title, t.titleText },
+            { t.highlight, t.highlightText } };
         for (const auto &p : pairs)
             QVERIFY2(SkinTheme::contrast(p.first, p.second) >= 4.5,
-                     qPrintable(QStringLiteral("theme %1: %2 on %3").arg(n).arg(p.second.name(), p.first.name())));
+                qPrintable(QStringLiteral("theme %1: %2 on %3").arg(n).arg(p.second.name(), p.first.name())));
     }
 }
 

@@ -55,12 +55,18 @@ void TestTextRules::itemPlaces_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::newRow("1") << 1 << "Answer" << "1";
-    QTest::newRow("100") << 100 << "Answer" << "100";
-    QTest::newRow("101") << 101 << "Answer2" << "101";
-    QTest::newRow("187") << 187 << "Answer2" << "187";
-    QTest::newRow("0") << 0 << "" << "";
-    QTest::newRow("188") << 188 << "" << "";
+    QTest::newRow("1") << 1 << "Answer"
+                       << "1";
+    QTest::newRow("100") << 100 << "Answer"
+                         << "100";
+    QTest::newRow("101") << 101 << "Answer2"
+                         << "101";
+    QTest::newRow("187") << 187 << "Answer2"
+                         << "187";
+    QTest::newRow("0") << 0 << ""
+                       << "";
+    QTest::newRow("188") << 188 << ""
+                         << "";
 }
 
 void TestTextRules::itemPlaces()

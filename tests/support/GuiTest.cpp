@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace GuiTest {
+namespace GuiTest
+{
 
 void setUp(QApplication &app)
 {

@@ -25,10 +25,10 @@ void PromptRecorder::notice(QWidget *, const QString &text)
     notices << text;
 }
 
-QMessageBox::StandardButton PromptRecorder::message(QWidget *, QMessageBox::Icon icon, const QString &title,
-                                                    const QString &text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton PromptRecorder::message(
+    QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons)
 {
-    messages << Message{title, text, icon};
+    messages << Message { title, text, icon };
     if (!answers.isEmpty())
         return answers.dequeue();
     for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1)

@@ -35,7 +35,7 @@ public:
 
     void notice(QWidget *owner, const QString &text) override;
     QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title,
-                                        const QString &text, QMessageBox::StandardButtons buttons) override;
+        const QString &text, QMessageBox::StandardButtons buttons) override;
     bool input(QWidget *owner, const QString &title, const QString &label, QString *text) override;
 
 private:

@@ -71,15 +71,18 @@ QString TestDataFolder::scalar(const QString &fileName, const QString &sql) cons
 bool TestDataFolder::failWrites(const QString &fileName, const QString &table) const
 {
     const QString t = Database::quoted(table);
-    return exec(fileName, QStringLiteral("CREATE TRIGGER fail_ins_%1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, "
-                                         "'disk full'); END")
-                              .arg(table, t))
-        && exec(fileName, QStringLiteral("CREATE TRIGGER fail_upd_%1 BEFORE UPDATE ON %2 BEGIN SELECT RAISE(ABORT, "
-                                         "'disk full'); END")
-                              .arg(table, t))
-        && exec(fileName, QStringLiteral("CREATE TRIGGER fail_del_%1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, "
-                                         "'disk full'); END")
-                              .arg(table, t));
+    return exec(fileName,
+               QStringLiteral("CREATE TRIGGER fail_ins_%1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, "
+                              "'disk full'); END")
+                   .arg(table, t))
+        && exec(fileName,
+            QStringLiteral("CREATE TRIGGER fail_upd_%1 BEFORE UPDATE ON %2 BEGIN SELECT RAISE(ABORT, "
+                           "'disk full'); END")
+                .arg(table, t))
+        && exec(fileName,
+            QStringLiteral("CREATE TRIGGER fail_del_%1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, "
+                           "'disk full'); END")
+                .arg(table, t));
 }
 
 bool TestDataFolder::addSubject(const QString &code, const QString &jens) const
@@ -89,9 +92,9 @@ bool TestDataFolder::addSubject(const QString &code, const QString &jens) const
     QString j = jens;
     j.replace(QLatin1Char('\''), QLatin1String("''"));
     return exec(QStringLiteral("DBpalor.mdb"),
-                QStringLiteral("INSERT INTO IDE (Code, FName, LName, Sen, Jens, \"Group\", Date) VALUES ('%1', "
-                               "'نام', 'نام خانوادگي', '30', '%2', 'A', '1403/01/17')")
-                    .arg(c, j))
+               QStringLiteral("INSERT INTO IDE (Code, FName, LName, Sen, Jens, \"Group\", Date) VALUES ('%1', "
+                              "'نام', 'نام خانوادگي', '30', '%2', 'A', '1403/01/17')")
+                   .arg(c, j))
         && exec(QStringLiteral("DBpalor.mdb"), QStringLiteral("INSERT INTO Answer (Code) VALUES ('%1')").arg(c))
         && exec(QStringLiteral("DBpalor.mdb"), QStringLiteral("INSERT INTO Answer2 (Code) VALUES ('%1')").arg(c));
 }
