@@ -108,6 +108,30 @@ void TestRoadOfASubject::registerTestScoreAndChart()
 
     chart->close();
     QTRY_VERIFY(scoring->isVisible());
+
+    // The paired chart of this subject and a second one with all answers "3".
+    QVERIFY(folder.addSubject("2", QStringLiteral("مرد")));
+    QStringList threes;
+    for (int i = 1; i <= Schema::ItemCount; ++i)
+        threes << QStringLiteral("\"%1\"='3'").arg(i);
+    QVERIFY(folder.exec(Schema::MainFile, "UPDATE Answer SET " + threes.mid(0, 100).join(',') + " WHERE Code='2'"));
+    QVERIFY(folder.exec(Schema::MainFile, "UPDATE Answer2 SET " + threes.mid(100).join(',') + " WHERE Code='2'"));
+    prompts.inputs.enqueue("1");
+    prompts.inputs.enqueue("2");
+    child<QPushButton>(scoring, "Command10")->click();
+    QWidget *paired = nullptr;
+    QTRY_VERIFY((paired = visibleTopLevel("Frm4")));
+    const FactorScores second = FactorScores::compute(QStringList(Schema::ItemCount, "3"), QStringLiteral("مرد"));
+    QCOMPARE(controlText(paired, "Lbl8(0)"), QStringLiteral("1"));
+    QCOMPARE(controlText(paired, "Lbl8(17)"), QStringLiteral("2"));
+    for (int k = 0; k < 16; ++k) {
+        QCOMPARE(
+            controlText(paired, qPrintable(QStringLiteral("Text2(%1)").arg(k))), QString::number(expected.iranian[k]));
+        QCOMPARE(controlText(paired, qPrintable(QStringLiteral("Text2(%1)").arg(31 - k))),
+            QString::number(second.iranian[k]));
+    }
+    paired->close();
+    QTRY_VERIFY(scoring->isVisible());
     scoring->close();
     QTRY_VERIFY(home->isVisible());
     QVERIFY(prompts.messages.isEmpty());
