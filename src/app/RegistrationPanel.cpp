@@ -53,6 +53,15 @@ RegistrationPanel::RegistrationPanel(const Sources &sources, FieldBinder *binder
     m_lastName = addField(QStringLiteral("Text5"), QStringLiteral("LName"));
     m_age = addField(QStringLiteral("Text7"), QStringLiteral("Sen"));
     m_age->setMaxLength(2);
+    // Pasted text bypasses the key filter: keep only its digits.
+    connect(m_age, &QLineEdit::textEdited, this, [this](const QString &text) {
+        QString digits;
+        for (const QChar c : TextRules::toAsciiDigits(text))
+            if (c.unicode() >= '0' && c.unicode() <= '9')
+                digits += c;
+        if (digits != text)
+            m_age->setText(digits.left(2));
+    });
     m_age->installEventFilter(this);
     m_education = addField(QStringLiteral("Text8"), QStringLiteral("Tahsil"));
     m_date = addField(QStringLiteral("Text99"), QStringLiteral("Date"));

@@ -5,6 +5,7 @@
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -360,6 +361,12 @@ void TestRegistration::ageKeyFilter()
     QTest::keyClick(age, Qt::Key_Return);
     QTest::keyClick(age, Qt::Key_Left);
     QCOMPARE(prompts.notices.size(), 3);
+
+    // Pasting goes round the key filter: only the digits are kept.
+    age->clear();
+    QApplication::clipboard()->setText(QStringLiteral("a۳x"));
+    QTest::keyClick(age, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(age->text(), QStringLiteral("3"));
 }
 
 void TestRegistration::failedWriteLosesNothing_data()
