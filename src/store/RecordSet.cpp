@@ -178,7 +178,20 @@ bool RecordSet::moveFirst()
 
 bool RecordSet::moveLast()
 {
-    if (!writePending() || !loadIds())
+    if (!writePending())
+        return false;
+    if (!m_idsLoaded && m_filterColumn.isEmpty() && m_open) {
+        // The whole table: the last row is found without listing every row
+        // (its place in the list is worked out when it is next needed).
+        QSqlQuery q(Database::connection(m_file));
+        if (!q.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1").arg(Database::quoted(m_table))))
+            return fail(q.lastError().text());
+        const bool ok = q.next() ? loadRow(q.value(0).toLongLong()) : (clearRow(), true);
+        m_pos = -1;
+        emit currentChanged();
+        return ok;
+    }
+    if (!loadIds())
         return false;
     m_pos = m_ids.size() - 1;
     const bool ok = m_pos < 0 ? (clearRow(), true) : loadRow(m_ids[m_pos]);
