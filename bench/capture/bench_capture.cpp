@@ -31,22 +31,13 @@ private:
         QTest::newRow("10 subjects") << 10;
         QTest::newRow("20000 subjects") << 20000;
     }
-    static void fill(const TestDataFolder &folder, int count)
-    {
-        for (const char *table : { "IDE", "Answer", "Answer2" })
-            folder.exec(Schema::MainFile,
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO %2 (Code) SELECT i FROM n")
-                    .arg(count)
-                    .arg(QLatin1String(table)));
-    }
 };
 
 void BenchCapture::showItem()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     PromptRecorder prompts;
     prompts.inputs.enqueue(QString::number(count / 2));
     auto *w = new FrmTest;
@@ -67,7 +58,7 @@ void BenchCapture::storeClick()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     PromptRecorder prompts;
     prompts.inputs.enqueue(QString::number(count / 2));
     auto *w = new FrmTest;
@@ -89,7 +80,7 @@ void BenchCapture::chooseOnSheet()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     PromptRecorder prompts;
     Frmp sheet;
     auto *code = sheet.findChild<QLineEdit *>("Text4");

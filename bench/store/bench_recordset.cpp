@@ -28,22 +28,13 @@ private:
         QTest::newRow("100 subjects") << 100;
         QTest::newRow("100000 subjects") << 100000;
     }
-    static void fill(const TestDataFolder &folder, int count)
-    {
-        for (const char *table : { "IDE", "Answer", "Answer2" })
-            folder.exec(Schema::MainFile,
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO %2 (Code) SELECT i FROM n")
-                    .arg(count)
-                    .arg(QLatin1String(table)));
-    }
 };
 
 void BenchRecordSet::filterByCode()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     RecordSet ide(Schema::MainFile, Schema::IDE);
     ide.refresh();
     int code = 0;
@@ -59,7 +50,7 @@ void BenchRecordSet::refresh()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     RecordSet answer(Schema::MainFile, Schema::Answer);
     QBENCHMARK
     {
@@ -72,7 +63,7 @@ void BenchRecordSet::moveLast()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     RecordSet ide(Schema::MainFile, Schema::IDE);
     QBENCHMARK
     {
@@ -86,7 +77,7 @@ void BenchRecordSet::writeAnswer()
 {
     QFETCH(int, count);
     TestDataFolder folder;
-    fill(folder, count);
+    QVERIFY(folder.addSubjects(count));
     RecordSet answer(Schema::MainFile, Schema::Answer);
     answer.setFilter(QStringLiteral("Code"), QString::number(count / 2));
     int item = 0;

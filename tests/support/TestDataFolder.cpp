@@ -98,3 +98,15 @@ bool TestDataFolder::addSubject(const QString &code, const QString &jens) const
         && exec(QStringLiteral("DBpalor.mdb"), QStringLiteral("INSERT INTO Answer (Code) VALUES ('%1')").arg(c))
         && exec(QStringLiteral("DBpalor.mdb"), QStringLiteral("INSERT INTO Answer2 (Code) VALUES ('%1')").arg(c));
 }
+
+bool TestDataFolder::addSubjects(int count) const
+{
+    for (const char *table : { "IDE", "Answer", "Answer2" })
+        if (!exec(QStringLiteral("DBpalor.mdb"),
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO %2 (Code) SELECT i FROM n")
+                    .arg(count)
+                    .arg(QLatin1String(table))))
+            return false;
+    return true;
+}

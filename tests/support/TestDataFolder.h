@@ -26,6 +26,9 @@ public:
     // Adds a subject directly: IDE, Answer and Answer2 rows with the code.
     bool addSubject(const QString &code, const QString &jens = QStringLiteral("مرد")) const;
 
+    // Adds subjects with the codes 1..count (rows holding only the code), fast.
+    bool addSubjects(int count) const;
+
 private:
     QTemporaryDir m_dir;
     bool m_ok = false;
