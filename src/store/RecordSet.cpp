@@ -231,14 +231,18 @@ bool RecordSet::movePrevious()
     return ok;
 }
 
-void RecordSet::addNew()
+bool RecordSet::addNew()
 {
     if (!m_open)
         refresh();
-    writePending();
+    // Edits of the current row are written first; if they cannot be, they
+    // stay current rather than being dropped for the new row.
+    if (!writePending())
+        return false;
     clearRow();
     m_isNew = true;
     emit currentChanged();
+    return true;
 }
 
 void RecordSet::cancelUpdate()

@@ -49,7 +49,9 @@ public:
     bool movePrevious();
 
     // Starts a new, empty row and makes it current; written by update().
-    void addNew();
+    // False (and no new row) when pending edits of the current row could
+    // not be written.
+    bool addNew();
     bool isNew() const { return m_isNew; }
     bool isDirty() const { return m_isNew || !m_dirty.isEmpty(); }
 

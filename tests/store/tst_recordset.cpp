@@ -199,7 +199,10 @@ void TestRecordSet::writeFailureIsReported()
     QVERIFY(!rs.update());
     QVERIFY(rs.lastError().contains(QLatin1String("disk full")));
     QVERIFY(rs.isDirty()); // the edit is still there to retry
-    rs.addNew();
+    QVERIFY(!rs.addNew()); // the unwritten edit is not dropped for a new row
+    QCOMPARE(rs.value("FName"), QStringLiteral("new"));
+    rs.cancelUpdate();
+    QVERIFY(rs.addNew());
     rs.setValue("Code", "2");
     QVERIFY(!rs.update());
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM IDE"), QStringLiteral("1"));
