@@ -507,7 +507,6 @@ void Frm1::openAnswerSheet()
 {
     Frmp sheet(this);
     sheet.exec();
-    m_sets["Adodc2"]->refresh();
 }
 
 void Frm1::openAbout()
