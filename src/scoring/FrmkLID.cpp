@@ -5,6 +5,7 @@
 #include "app/Prompts.h"
 #include "scoring/ControlText.h"
 #include "scoring/FactorScores.h"
+#include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/TextRules.h"
@@ -98,8 +99,9 @@ void FrmkLID::selectAnswers(const QString &code)
     }
 }
 
-// Adds one to Labelno for every item whose box is empty and returns their
-// numbers, each written as " n  ".
+// Counts the items whose box is empty into Labelno (the count of the
+// subject on display, not of every subject chosen since the window opened)
+// and returns their numbers, each written as " n  ".
 QString FrmkLID::unansweredList()
 {
     QString list;
@@ -110,8 +112,7 @@ QString FrmkLID::unansweredList()
         ++count;
         list += QLatin1Char(' ') + QString::number(n) + QStringLiteral("  ");
     }
-    if (count)
-        m_labelno->setText(QString::number(TextRules::leadingNumber(m_labelno->text()) + count));
+    m_labelno->setText(QString::number(count));
     return list;
 }
 
@@ -123,8 +124,8 @@ void FrmkLID::command5Click()
         return;
     }
     settle(m_adodc4);
-    m_adodc4->setFilter(QStringLiteral("code"), code);
-    if (m_adodc4->recordCount() == 0) {
+    code = CodeLookup::filter(*m_adodc4, code);
+    if (code.isEmpty()) {
         ShowNotice(this, NotFound);
         setResultsShown(false);
         return;
@@ -243,8 +244,8 @@ bool FrmkLID::askPairedSubject(int which)
             return false;
         }
         settle(m_adodc4);
-        m_adodc4->setFilter(QStringLiteral("code"), code);
-        if (m_adodc4->recordCount() == 0) {
+        code = CodeLookup::filter(*m_adodc4, code);
+        if (code.isEmpty()) {
             ShowNotice(this, NotFound);
             continue;
         }

@@ -3,7 +3,9 @@
 #include "app/UiSetup.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace GuiTest
 {
@@ -20,6 +22,46 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, c, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, c, Qt::NoModifier);
     }
+}
+
+Typist::Typist(QList<Stroke> strokes, QObject *parent)
+    : QObject(parent)
+    , m_strokes(std::move(strokes))
+{
+}
+
+QList<Typist::Stroke> Typist::strokes(const QString &text)
+{
+    QList<Stroke> out;
+    for (const QChar c : text) {
+        const bool ascii = c.unicode() >= 0x20 && c.unicode() < 0x7f;
+        out << Stroke { ascii ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c) };
+    }
+    return out;
+}
+
+void Typist::start()
+{
+    m_timer = startTimer(0);
+}
+
+void Typist::timerEvent(QTimerEvent *)
+{
+    if (done()) {
+        killTimer(m_timer);
+        return;
+    }
+    if (beforeStroke)
+        beforeStroke();
+    const Stroke s = m_strokes[m_next++];
+    QPointer<QWindow> target = QGuiApplication::focusWindow();
+    if (!target) {
+        ++m_unfocused;
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Press, target, s.key, s.text, Qt::NoModifier);
+    if (target) // the press may have closed it
+        QTest::sendKeyEvent(QTest::Release, target, s.key, s.text, Qt::NoModifier);
 }
 
 } // namespace GuiTest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtTest>
+#include <functional>
 
 class QWidget;
 
@@ -12,6 +13,39 @@ void setUp(QApplication &app);
 // Types text into the focused widget one key event per character
 // (QTest::keyClicks cannot send Persian characters).
 void typeText(QWidget *widget, const QString &text);
+
+// A fast typist: sends one key stroke per turn of the event loop, without
+// waiting for anything, to whichever window has the keyboard at that moment
+// (as a real keyboard does).  Message boxes that open meanwhile run their own
+// event loops, so strokes keep arriving while they show; a box that takes
+// the keyboard receives them.
+class Typist : public QObject
+{
+public:
+    struct Stroke {
+        Qt::Key key;
+        QString text;
+    };
+    explicit Typist(QList<Stroke> strokes, QObject *parent = nullptr);
+    // Characters of text, each its own stroke.
+    static QList<Stroke> strokes(const QString &text);
+
+    void start();
+    // Called before each stroke is sent (e.g. to see what shows meanwhile).
+    std::function<void()> beforeStroke;
+    bool done() const { return m_next >= m_strokes.size(); }
+    // Strokes sent while no window of the program had the keyboard.
+    int unfocused() const { return m_unfocused; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QList<Stroke> m_strokes;
+    int m_next = 0;
+    int m_unfocused = 0;
+    int m_timer = 0;
+};
 } // namespace GuiTest
 
 #define PALLORA_GUI_TEST_MAIN(TestObject)                                                                              \
