@@ -2,10 +2,16 @@
 
 #include "app/UiSetup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 namespace GuiTest
 {
@@ -22,6 +28,37 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, c, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, c, Qt::NoModifier);
     }
+}
+
+void whenDialogShows(std::function<void(QDialog *)> action, int timeoutMs)
+{
+    auto *poll = new QTimer(qApp);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, action, timeoutMs] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && QGuiApplication::focusWindow() == dialog->windowHandle()) {
+            poll->deleteLater();
+            poll->stop();
+            action(dialog);
+        } else if (waited->elapsed() > timeoutMs) {
+            poll->deleteLater();
+            poll->stop();
+            qWarning("whenDialogShows: no dialog showed");
+        }
+    });
+    poll->start(10);
+}
+
+void clickButton(QDialog *box, QMessageBox::StandardButton which)
+{
+    auto *mb = qobject_cast<QMessageBox *>(box);
+    QAbstractButton *b = mb ? mb->button(which) : nullptr;
+    if (!b) {
+        qWarning("clickButton: no such button");
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 Typist::Typist(QList<Stroke> strokes, QObject *parent)

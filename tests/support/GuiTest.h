@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QtTest>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // GUI tests run offscreen, right to left, with a fixed locale and font.
@@ -13,6 +15,15 @@ void setUp(QApplication &app);
 // Types text into the focused widget one key event per character
 // (QTest::keyClicks cannot send Persian characters).
 void typeText(QWidget *widget, const QString &text);
+
+// Runs action on the next modal dialog once it shows and has the keyboard,
+// as a person answering it would (for real message and input boxes, no
+// stand-in).  Fails the test when none shows within timeoutMs.
+void whenDialogShows(std::function<void(QDialog *)> action, int timeoutMs = 5000);
+
+// Presses the button of a message box with the given role or standard
+// button, as a mouse click.
+void clickButton(QDialog *box, QMessageBox::StandardButton which);
 
 // A fast typist: sends one key stroke per turn of the event loop, without
 // waiting for anything, to whichever window has the keyboard at that moment
