@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -396,9 +397,17 @@ void Frm1::setHelpText(QWidget *control)
 
 bool Frm1::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::Enter || (watched == m_menu && e->type() == QEvent::MouseMove))
-        if (auto *w = qobject_cast<QWidget *>(watched); w && (w == m_menu || w->parentWidget() == m_menu))
+    if (watched == m_menu && e->type() == QEvent::MouseMove) {
+        // Moves over a button reach the panel as well: the line follows
+        // whatever is under the pointer, not the panel as a whole.
+        QWidget *under = m_menu->childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+        while (under && under->parentWidget() != m_menu)
+            under = under->parentWidget();
+        setHelpText(under ? under : m_menu);
+    } else if (e->type() == QEvent::Enter) {
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->parentWidget() == m_menu)
             setHelpText(w);
+    }
     return QWidget::eventFilter(watched, e);
 }
 
