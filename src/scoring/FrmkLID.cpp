@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace
 {
@@ -225,9 +226,27 @@ void FrmkLID::showChart(const QString &windowName, NormSet set, bool withSecondO
     }
     setControlText(chart, QStringLiteral("Lbl8(10)"),
         set == NormSet::Iranian ? QStringLiteral("نمودار با هنجار ايراني") : QStringLiteral("نمودار با هنجار خارجي"));
+    placeChart(chart);
     chart->show();
     chart->raise();
     chart->activateWindow();
+}
+
+// A chart opening over this window goes beside the commands, so that the
+// next subject or chart is one click away; once open it stays where the
+// user puts it.
+void FrmkLID::placeChart(QWidget *chart)
+{
+    if (chart->isVisible())
+        return;
+    const int gap = 8, frame = 4;
+    const QRect screen = this->screen()->availableGeometry();
+    const QWidget *commands = findChild<QWidget *>(QStringLiteral("Frame4"));
+    auto leftOfCommands = [&] { return commands->mapToGlobal(QPoint(0, 0)).x() - gap - frame - chart->width(); };
+    // Short of room on the left, this window moves right as far as it can.
+    if (const int missing = screen.left() + frame - leftOfCommands(); missing > 0)
+        move(x() + qMax(0, qMin(missing, screen.right() - frameGeometry().right())), y());
+    chart->move(qMax(screen.left() + frame, leftOfCommands()), chart->y());
 }
 
 // Asks for subject 1 or 2 of the paired chart until a registered code is
@@ -283,6 +302,7 @@ void FrmkLID::command10Click()
         setControlText(chart, QStringLiteral("Text2(%1)").arg(31 - k), m_txthir[k]->text());
     for (int i = 0; i < 5; ++i)
         setControlText(chart, QStringLiteral("%1(1)").arg(QLatin1String(labels[i])), m_txthir[39 - i]->text());
+    placeChart(chart);
     chart->show();
     chart->raise();
     chart->activateWindow();

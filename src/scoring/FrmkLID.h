@@ -63,6 +63,7 @@ private:
     void command6Click(); // print
     void command10Click(); // paired chart
     void showChart(const QString &windowName, NormSet set, bool withSecondOrder);
+    void placeChart(QWidget *chart);
     void combo2Changed();
 
     bool askPairedSubject(int which);
