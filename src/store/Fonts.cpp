@@ -1,12 +1,23 @@
 #include "store/Fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 namespace Fonts
 {
 
 void install()
 {
-    QFont::insertSubstitution(Nazanin, QStringLiteral("Nazli"));
-    QFont::insertSubstitution(Titr, QStringLiteral("Titr"));
+    static bool loaded = false;
+    if (!loaded && qGuiApp) {
+        loaded = true;
+        const QDir faces(QStringLiteral(":/fonts"));
+        for (const QString &file : faces.entryList({ QStringLiteral("*.ttf") }))
+            QFontDatabase::addApplicationFont(faces.filePath(file));
+    }
+    QFont::insertSubstitutions(Nazanin, { QStringLiteral("Pallora Nazli"), QStringLiteral("Nazli") });
+    QFont::insertSubstitutions(Titr, { QStringLiteral("Pallora Titr"), QStringLiteral("Titr") });
 }
 
 QFont nazanin(int pointSize, bool bold)
