@@ -15,6 +15,12 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("ClinicLogo", text);
 }
+
+void tell(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
 } // namespace
 
 namespace ClinicLogo
@@ -32,7 +38,7 @@ QImage load(const QString &pictureFile, QString *error)
     QImageReader reader(pictureFile);
     reader.setDecideFormatFromContent(true);
     if (!QFileInfo(pictureFile).isFile() || !reader.canRead()) {
-        *error = tr("فايل انتخاب شده تصوير نيست يا قالب آن شناخته نمي شود");
+        tell(error, tr("فايل انتخاب شده تصوير نيست يا قالب آن شناخته نمي شود"));
         return {};
     }
     // Large pictures are decoded straight to the stored size where the
@@ -43,9 +49,12 @@ QImage load(const QString &pictureFile, QString *error)
         reader.setScaledSize(size.scaled(MaxSide, MaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image = reader.read();
     if (image.isNull()) {
-        *error = size.isValid() && qint64(size.width()) * size.height() > qint64(MaxSide) * MaxSide
-            ? tr("تصوير انتخاب شده بسيار بزرگ است؛ لطفا تصوير کوچکتري انتخاب کنيد")
-            : tr("تصوير انتخاب شده خوانده نشد (فايل ناقص يا خراب است)");
+        if (!size.isValid())
+            tell(error, tr("تصوير انتخاب شده خوانده نشد (فايل خراب است يا تصوير بسيار بزرگ است)"));
+        else if (qint64(size.width()) * size.height() > qint64(MaxSide) * MaxSide)
+            tell(error, tr("تصوير انتخاب شده بسيار بزرگ است؛ لطفا تصوير کوچکتري انتخاب کنيد"));
+        else
+            tell(error, tr("تصوير انتخاب شده خوانده نشد (فايل ناقص يا خراب است)"));
         return {};
     }
     if (image.width() > MaxSide || image.height() > MaxSide)
@@ -56,7 +65,7 @@ QImage load(const QString &pictureFile, QString *error)
 bool save(const QString &dataFolder, const QImage &picture, QString *error)
 {
     if (picture.isNull()) {
-        *error = tr("تصويري براي ذخيره نيست");
+        tell(error, tr("تصويري براي ذخيره نيست"));
         return false;
     }
     QImage flat(picture.size(), QImage::Format_RGB32);
@@ -69,12 +78,12 @@ bool save(const QString &dataFolder, const QImage &picture, QString *error)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!flat.save(&buffer, "BMP")) {
-        *error = tr("تصوير به قالب bitmap تبديل نشد");
+        tell(error, tr("تصوير به قالب bitmap تبديل نشد"));
         return false;
     }
     QString why;
     if (!AtomicFile::write(QDir(dataFolder).filePath(FileName), bytes, &why)) {
-        *error = tr("فايل آرم نوشته نشد: %1").arg(why);
+        tell(error, tr("فايل آرم نوشته نشد: %1").arg(why));
         return false;
     }
     return true;

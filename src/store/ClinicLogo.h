@@ -20,7 +20,7 @@ QImage read(const QString &dataFolder);
 
 // A picture file chosen as the logo, read by its content (not its name) and
 // scaled down to MaxSide.  Null with a message for the user when the file is
-// no picture, cannot be read, or is too large to read.
+// no picture, cannot be read, or is too large to read (error may be null).
 QImage load(const QString &pictureFile, QString *error);
 
 // Stores a picture as the logo, as a bitmap on white (transparent parts
