@@ -8,8 +8,8 @@
 #include "store/Twips.h"
 
 #include <QGridLayout>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -67,7 +67,8 @@ ClinicForm::ClinicForm(RecordSet *settings, FieldBinder *binder, QWidget *parent
         ++row;
     }
     // Contact lines in Latin script read left to right.
-    for (const char *latin : { "ClinicEmail", "ClinicInstagram", "ClinicSite", "ClinicTwitter", "ClinicPhone" })
+    for (const char *latin :
+        { "ClinicEmail", "ClinicTelegram", "ClinicInstagram", "ClinicSite", "ClinicTwitter", "ClinicPhone" })
         findChild<QLineEdit *>(QLatin1String(latin))->setLayoutDirection(Qt::LeftToRight);
     grid->setColumnStretch(1, 1);
 
@@ -75,6 +76,7 @@ ClinicForm::ClinicForm(RecordSet *settings, FieldBinder *binder, QWidget *parent
     connect(m_name, &QLineEdit::textChanged, this, &ClinicForm::clinicNameChanged);
 
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
     auto *saveButton = new QPushButton(QStringLiteral("ذخيره "), this);
     saveButton->setObjectName(QStringLiteral("CmdClinicSave"));
     auto *cancelButton = new QPushButton(QStringLiteral("انصراف"), this);

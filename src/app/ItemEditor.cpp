@@ -9,11 +9,13 @@
 #include "store/Twips.h"
 
 #include <QGridLayout>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 namespace
@@ -42,9 +44,9 @@ ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
     hide();
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(4);
 
     auto caption = [this](const QString &text) {
         auto *l = new CaptionLabel(text, this);
@@ -63,6 +65,7 @@ ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
     auto *next = new QPushButton(QStringLiteral("بعدي >>>"), this);
     next->setObjectName(QStringLiteral("CmdItemNext"));
     auto *numberRow = new QHBoxLayout;
+    numberRow->setSpacing(8);
     numberRow->addWidget(m_number);
     numberRow->addStretch();
     numberRow->addWidget(previous);
@@ -74,12 +77,12 @@ ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
         const char *name;
         const char *column;
         QString caption;
-        int lines;
+        int share; // of the height left for the texts
     } texts[] = {
-        { "TextQuestion", "QUS", QStringLiteral(":سوال"), 3 },
-        { "TextChoiceA", "A", QStringLiteral(":الف"), 2 },
-        { "TextChoiceB", "B", QStringLiteral(":ب"), 2 },
-        { "TextChoiceC", "C", QStringLiteral(":ج"), 2 },
+        { "TextQuestion", "QUS", QStringLiteral(":سوال"), 4 },
+        { "TextChoiceA", "A", QStringLiteral(":الف"), 1 },
+        { "TextChoiceB", "B", QStringLiteral(":ب"), 1 },
+        { "TextChoiceC", "C", QStringLiteral(":ج"), 1 },
     };
     int row = 1;
     for (const auto &t : texts) {
@@ -89,18 +92,24 @@ ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
         edit->setLayoutDirection(Qt::RightToLeft);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         edit->setTabChangesFocus(true);
-        const int line = edit->fontMetrics().lineSpacing();
-        edit->setFixedHeight(line * t.lines + 10);
+        // Paragraphs read right to left and wrap at word ends.
+        QTextOption option(Qt::AlignRight | Qt::AlignAbsolute);
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit->document()->setDefaultTextOption(option);
+        edit->document()->setDocumentMargin(2);
+        edit->setMinimumHeight(edit->fontMetrics().lineSpacing() + 8);
         grid->addWidget(caption(t.caption), row, 0);
         grid->addWidget(edit, row, 1);
+        grid->setRowStretch(row, t.share);
         binder->bind(edit, items, QLatin1String(t.column));
         m_texts << edit;
         ++row;
     }
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(row, 1);
 
     m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(10);
     auto *saveButton = new QPushButton(QStringLiteral("ذخيره "), this);
     saveButton->setObjectName(QStringLiteral("CmdItemSave"));
     m_cancel = new QPushButton(QStringLiteral("انصراف"), this);
