@@ -16,7 +16,7 @@ constexpr int WidthTwips = 8430;
 constexpr int HeightTwips = 7200;
 
 // The background: an evening gradient with a sixteen-bar profile rising
-// faintly along the bottom and the program's name on top.
+// faintly along the bottom and the program's name at the top.
 QPixmap background(const QSize &size)
 {
     QPixmap pm(size);
@@ -24,8 +24,8 @@ QPixmap background(const QSize &size)
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0, QColor(0x12, 0x3a, 0x5e));
-    sky.setColorAt(0.55, QColor(0x2e, 0x7d, 0x8c));
-    sky.setColorAt(1, QColor(0xd8, 0xee, 0xe6));
+    sky.setColorAt(0.6, QColor(0x1f, 0x5f, 0x73));
+    sky.setColorAt(1, QColor(0x2c, 0x7a, 0x7b));
     p.fillRect(pm.rect(), sky);
 
     // Soft circles of light.
@@ -59,13 +59,10 @@ QPixmap background(const QSize &size)
     p.setPen(QPen(QColor(0x12, 0x3a, 0x5e, 150), 2));
     p.drawPath(line);
 
+    // The name stays above the highest place the credits reach.
     p.setPen(QColor(255, 255, 255, 235));
-    QFont name(QStringLiteral("DejaVu Sans"), 30, QFont::Bold);
-    p.setFont(name);
-    p.drawText(QRect(0, 18, size.width(), 60), Qt::AlignCenter | Qt::AlignAbsolute, QStringLiteral("Pallora"));
-    p.setFont(Fonts::titr(12));
-    p.drawText(QRect(0, 72, size.width(), 34), Qt::AlignCenter | Qt::AlignAbsolute,
-        QStringLiteral("آزمون شخصيت شانزده عاملي"));
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24, QFont::Bold));
+    p.drawText(QRect(0, 8, size.width(), 50), Qt::AlignCenter | Qt::AlignAbsolute, QStringLiteral("Pallora"));
     return pm;
 }
 } // namespace
@@ -96,7 +93,7 @@ QStringList About::creditLines()
 
 QString About::creditSentence()
 {
-    return QStringLiteral("Pallora با C++ و Qt ساخته شده است");
+    return QStringLiteral("Pallora با C++ / Qt ساخته شده است");
 }
 
 About::About(QWidget *parent, AboutTicks *ticks)

@@ -67,9 +67,11 @@ bool AboutAnimation::squeezeTick()
     const int at = m_sentence.indexOf(m_remove);
     if (at >= 0) {
         m_sentence.replace(at, m_remove.size(), m_replacement);
-    } else {
-        m_remove = QStringLiteral(".");
-        m_replacement = QStringLiteral(" ");
+        return true;
     }
+    if (m_remove == QLatin1String(".") && m_replacement == QLatin1String(" "))
+        return false; // nothing left to squeeze
+    m_remove = QStringLiteral(".");
+    m_replacement = QStringLiteral(" ");
     return true;
 }

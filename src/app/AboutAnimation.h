@@ -33,7 +33,7 @@ public:
     // One scroll tick: recycles at most one label that has reached the top
     // (returns its index, else -1), then moves all labels up 15 twips.
     int scrollTick();
-    // One squeeze tick; false once the sentence no longer changes.
+    // One squeeze tick; false once there is nothing left to squeeze.
     bool squeezeTick();
 
     int top(int label) const { return m_tops[label]; }
