@@ -93,7 +93,7 @@ QStringList About::creditLines()
 
 QString About::creditSentence()
 {
-    return QStringLiteral("Pallora با C++ / Qt ساخته شده است");
+    return QStringLiteral("نرم افزار Pallora با C++ / Qt ساخته شده است");
 }
 
 About::About(QWidget *parent, AboutTicks *ticks)
