@@ -133,10 +133,18 @@ void TestScreenFit::mainWindowAndPanels()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(outOfReach(&w), QStringList());
-    for (const char *command : { "Command1", "Command9" }) {
+    for (const char *command : { "Command1", "Command9", "Command68", "Command67", "Cmndedit" }) {
         button(&w, command)->click();
         QCOMPARE(outOfReach(&w), QStringList());
     }
+    // The about window opens modally over the main window.
+    QStringList about { QStringLiteral("not shown") };
+    GuiTest::whenDialogShows([&about](QDialog *d) {
+        about = outOfReach(d);
+        d->close();
+    });
+    button(&w, "about1")->click();
+    QCOMPARE(about, QStringList());
 }
 
 void TestScreenFit::testSession()
