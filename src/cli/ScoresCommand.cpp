@@ -64,13 +64,17 @@ int CliCommands::scores(const QStringList &args)
         return 1;
     }
     QString error;
-    if (onlyCode && !ScoresExport::subjectExists(code, &error)) {
+    if (onlyCode) {
+        const QString stored = ScoresExport::findCode(code, &error);
         if (!error.isEmpty()) {
             err << "scores: " << error << "\n";
             return 1;
         }
-        err << "scores: no subject with code \"" << code << "\"\n";
-        return 2;
+        if (stored.isEmpty()) {
+            err << "scores: no subject with code \"" << code << "\"\n";
+            return 2;
+        }
+        code = stored;
     }
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) {
