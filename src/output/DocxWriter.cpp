@@ -261,7 +261,7 @@ QByteArray DocxWriter::stylesXml() const
     x.writeStartElement(W, QStringLiteral("rPr"));
     x.writeEmptyElement(W, QStringLiteral("rFonts"));
     for (const char *which : { "ascii", "hAnsi", "cs", "eastAsia" })
-        attr(x, QString::fromLatin1(which), m_font);
+        attr(x, QString::fromLatin1(which), runFont());
     if (m_bold) {
         empty(x, QStringLiteral("b"));
         empty(x, QStringLiteral("bCs"));
@@ -291,18 +291,18 @@ QByteArray DocxWriter::stylesXml() const
 
 QByteArray DocxWriter::fontTableXml() const
 {
-    // The face as the program names it, with the installed face it stands
-    // for as the alternative name.
-    const QString installed = QFont::substitute(m_font);
+    // The installed face the program's face stands for, with the program's
+    // name of it as the alternative.
+    const QString installed = runFont();
     QByteArray out;
     QXmlStreamWriter x(&out);
     x.writeStartDocument(QStringLiteral("1.0"), true);
     x.writeNamespace(W, QStringLiteral("w"));
     x.writeStartElement(W, QStringLiteral("fonts"));
     x.writeStartElement(W, QStringLiteral("font"));
-    attr(x, QStringLiteral("name"), m_font);
+    attr(x, QStringLiteral("name"), installed);
     if (installed != m_font)
-        valued(x, QStringLiteral("altName"), installed);
+        valued(x, QStringLiteral("altName"), m_font);
     valued(x, QStringLiteral("charset"), QStringLiteral("B2"));
     valued(x, QStringLiteral("family"), QStringLiteral("auto"));
     valued(x, QStringLiteral("pitch"), QStringLiteral("variable"));
@@ -310,6 +310,11 @@ QByteArray DocxWriter::fontTableXml() const
     x.writeEndElement();
     x.writeEndDocument();
     return out;
+}
+
+QString DocxWriter::runFont() const
+{
+    return QFont::substitute(m_font);
 }
 
 QByteArray DocxWriter::contentTypesXml() const
@@ -386,10 +391,27 @@ bool DocxWriter::write(QIODevice *device, QString *error) const
     QString dummy;
     if (!error)
         error = &dummy;
-    QuaZip zip(device);
+    const QByteArray package = toByteArray(error);
+    if (package.isEmpty())
+        return false;
+    if (device->write(package) != package.size()) {
+        *error = device->errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray DocxWriter::toByteArray(QString *error) const
+{
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    QByteArray package;
+    QBuffer buffer(&package);
+    QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate)) {
         *error = QStringLiteral("cannot start the document package (error %1)").arg(zip.getZipError());
-        return false;
+        return {};
     }
     const QByteArray rootRels = declaration()
         + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -421,5 +443,5 @@ bool DocxWriter::write(QIODevice *device, QString *error) const
         *error = QStringLiteral("cannot finish the document package (error %1)").arg(zip.getZipError());
         ok = false;
     }
-    return ok;
+    return ok ? package : QByteArray();
 }

@@ -29,8 +29,10 @@ public:
 
     // The main part, word/document.xml.
     QByteArray documentXml() const;
-    // The whole package.
+    // The whole package, written to the device or given as bytes (empty
+    // on failure).
     bool write(QIODevice *device, QString *error) const;
+    QByteArray toByteArray(QString *error) const;
 
     // Text column of the A4 page with 2 cm margins, in twips.
     static constexpr int TextWidth = 11906 - 2 * 1134;
@@ -46,6 +48,7 @@ private:
     QByteArray contentTypesXml() const;
     QByteArray documentRelsXml() const;
     QByteArray coreXml() const;
+    QString runFont() const; // the installed face of m_font
 
     QString m_font;
     double m_points;

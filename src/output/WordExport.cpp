@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace WordExport
 {
@@ -59,35 +59,43 @@ QString writeNew(const QString &folder, const Content &content, QString *error)
         *error = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
         return {};
     }
-    QTemporaryFile temp(QDir(folder).filePath(BaseName + QStringLiteral("-XXXXXX.part")));
-    if (!temp.open()) {
-        *error = temp.errorString();
+    const QByteArray package = document(content).toByteArray(error);
+    if (package.isEmpty())
         return {};
+    // Written whole under a name of its own first, then given its name.
+    const QDir dir(folder);
+    QFile temp;
+    for (int i = 0; !temp.isOpen(); ++i) {
+        temp.setFileName(dir.filePath(QStringLiteral(".%1-%2.part")
+                                          .arg(BaseName)
+                                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (i > 20 || temp.exists() == false)) {
+            *error = temp.errorString();
+            return {};
+        }
     }
-    if (!document(content).write(&temp, error))
-        return {};
-    if (!temp.flush()) {
+    const bool written = temp.write(package) == package.size() && temp.flush();
+    if (!written) {
         *error = temp.errorString();
+        temp.close();
+        temp.remove();
         return {};
     }
     temp.close();
     for (int n = 1; n < 10000; ++n) {
         const QString name
             = n == 1 ? BaseName + QStringLiteral(".docx") : QStringLiteral("%1-%2.docx").arg(BaseName).arg(n);
-        const QString path = QDir(folder).filePath(name);
+        const QString path = dir.filePath(name);
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             continue;
         // The rename never replaces a file that appeared meanwhile.
-        if (temp.rename(path)) {
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (temp.rename(path))
             return path;
-        }
-        if (!QFileInfo::exists(path)) {
-            *error = temp.errorString();
-            return {};
-        }
+        if (!QFileInfo::exists(path))
+            break;
     }
-    *error = QStringLiteral("no free file name");
+    *error = temp.errorString();
+    temp.remove();
     return {};
 }
 
