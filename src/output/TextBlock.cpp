@@ -2,6 +2,8 @@
 
 #include "store/Fonts.h"
 
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLine>
@@ -72,9 +74,19 @@ void TextBlock::draw(QPainter &painter, const QPointF &topLeft, int from, int to
     painter.save();
     painter.setPen(colour);
     const double shift = m_lines[from].top;
+    // A recording (the print preview) would lay the text out again when it
+    // is played, losing the order of right-to-left text around punctuation:
+    // it gets the glyphs as they stand.
+    const bool recording = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
     for (int i = from; i < to; ++i) {
         const Line &l = m_lines[i];
-        m_layouts[l.layout]->lineAt(l.line).draw(&painter, topLeft - QPointF(0, shift));
+        const QTextLine line = m_layouts[l.layout]->lineAt(l.line);
+        if (!recording) {
+            line.draw(&painter, topLeft - QPointF(0, shift));
+            continue;
+        }
+        for (const QGlyphRun &run : line.glyphRuns())
+            painter.drawGlyphRun(topLeft - QPointF(0, shift), run);
     }
     painter.restore();
 }

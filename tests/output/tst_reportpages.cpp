@@ -2,6 +2,7 @@
 #include "output/ClinicDetails.h"
 #include "output/ReportBook.h"
 #include "output/ReportContent.h"
+#include "output/TextBlock.h"
 #include "store/Fonts.h"
 #include "store/Schema.h"
 #include "support/TestDataFolder.h"
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +84,7 @@ private slots:
     void clinicDetails_data();
     void clinicDetails();
     void pdfIsWrittenWholeOrNotAtAll();
+    void recordedPagesKeepRightToLeftOrder();
 
 private:
     QString writePdf(const ReportBook &book);
@@ -310,6 +313,45 @@ void TestReportPages::pdfIsWrittenWholeOrNotAtAll()
     QVERIFY(book.writePdf(path, &error));
     QCOMPARE(PdfText::pageCount(path), 1);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter("kept").size(), 1);
+}
+
+// The print preview records the pages and plays them back; right-to-left
+// text with punctuation must come out as it was laid out.
+void TestReportPages::recordedPagesKeepRightToLeftOrder()
+{
+    const QString text = "نمره آزمودني متعادل است. سن: 28";
+    auto draw = [&](QPainter &p) {
+        p.scale(0.25, 0.25);
+        TextBlock::drawInBox(p, QRectF(100, 100, 7000, 400), text, TextBlock::reportFont(Fonts::Nazanin, 12), Qt::black,
+            TextBlock::Right);
+    };
+    QImage direct(1800, 150, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        QPainter p(&direct);
+        draw(p);
+    }
+    QPicture recording;
+    {
+        QPainter p(&recording);
+        draw(p);
+    }
+    QImage played(direct.size(), QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter p(&played);
+        p.drawPicture(0, 0, recording);
+    }
+    int ink = 0, differ = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) {
+            const int a = qRed(direct.pixel(x, y)), b = qRed(played.pixel(x, y));
+            ink += a < 128;
+            differ += qAbs(a - b) > 64;
+        }
+    QVERIFY(ink > 500);
+    // Edges may be smoothed a little differently; moved letters differ a lot.
+    QVERIFY2(differ * 4 < ink, qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(ink)));
 }
 
 QTEST_MAIN(TestReportPages)
