@@ -4,8 +4,10 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-tools-dev-tools
           qt6-l10n-tools qt6-translations-l10n libquazip1-qt6-dev libfreexl-dev fonts-farsiweb
-          xvfb xauth sqlite3 libsqlite3-dev)
-[ "${PALLORA_WITH_TOOLS:-0}" = 1 ] && packages+=(poppler-utils libbenchmark-dev)
+          xvfb xauth sqlite3 libsqlite3-dev poppler-utils)
+# Optional: benchmarks, and LibreOffice for the test that opens an exported
+# Word document (it is skipped without it).
+[ "${PALLORA_WITH_TOOLS:-0}" = 1 ] && packages+=(libbenchmark-dev libreoffice-writer-nogui)
 
 missing=()
 for p in "${packages[@]}"; do
