@@ -48,7 +48,8 @@ void TestReportCli::init()
     QVERIFY(m_folder->exec(Schema::ThemeFile, "UPDATE Theme SET Name = 'مرکز مشاوره آرامش', Adress = 'تهران'"));
     addSubject("7", "سارا", 7);
     addSubject("8", "رضا", 5);
-    QVERIFY(m_folder->exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('7', 'تفسير ذخيره شده سارا')"));
+    QVERIFY(
+        m_folder->exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('7', 'تفسير ذخيره شده سارا')"));
 }
 
 void TestReportCli::cleanup()
@@ -59,7 +60,8 @@ void TestReportCli::cleanup()
 void TestReportCli::addSubject(const QString &code, const QString &name, int seed)
 {
     QVERIFY(m_folder->addSubject(code, "زن"));
-    QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE IDE SET FName = '%2' WHERE Code = '%1'").arg(code, name)));
+    QVERIFY(m_folder->exec(
+        Schema::MainFile, QStringLiteral("UPDATE IDE SET FName = '%2' WHERE Code = '%1'").arg(code, name)));
     for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
         QStringList sets;
         for (int n = 1; n <= Schema::ItemCount; ++n)
@@ -144,21 +146,19 @@ void TestReportCli::refusals_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown code among known ones")
-        << QStringList { "report", "--code", "7", "--code", "99", "--kind", "sheet", "--pdf", "OUT" } << 2
-        << "no subject with code \"99\"";
+    QTest::newRow("unknown code among known ones") << QStringList { "report", "--code", "7", "--code", "99", "--kind",
+        "sheet", "--pdf", "OUT" } << 2 << "no subject with code \"99\"";
     QTest::newRow("unknown code, document")
         << QStringList { "docx", "--code", "99", "--kind", "bar-iranian", "--out", "OUT" } << 2 << "no subject";
     QTest::newRow("paired with one code")
         << QStringList { "report", "--code", "7", "--kind", "paired", "--pdf", "OUT" } << 2 << "exactly two codes";
     QTest::newRow("unknown kind") << QStringList { "report", "--code", "7", "--kind", "pie", "--pdf", "OUT" } << 2
                                   << "--kind must be one of";
-    QTest::newRow("sheet as a document")
-        << QStringList { "docx", "--code", "7", "--kind", "sheet", "--out", "OUT" } << 2 << "scoring sheet";
+    QTest::newRow("sheet as a document") << QStringList { "docx", "--code", "7", "--kind", "sheet", "--out", "OUT" }
+                                         << 2 << "scoring sheet";
     QTest::newRow("no output") << QStringList { "report", "--code", "7", "--kind", "sheet" } << 2 << "--pdf is missing";
-    QTest::newRow("folder that cannot be written")
-        << QStringList { "report", "--code", "7", "--kind", "sheet", "--pdf", "/proc/nowhere/x.pdf" } << 1
-        << "cannot write";
+    QTest::newRow("folder that cannot be written") << QStringList { "report", "--code", "7", "--kind", "sheet", "--pdf",
+        "/proc/nowhere/x.pdf" } << 1 << "cannot write";
 }
 
 void TestReportCli::refusals()
