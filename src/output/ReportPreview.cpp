@@ -41,7 +41,7 @@ ReportPreview::ReportPreview(const ReportBook &book, QWidget *parent)
         pdf->setToolTip(QStringLiteral("ذخيره صفحه ها در فايل PDF"));
         connect(pdf, &QAction::triggered, this, &ReportPreview::askAndSavePdf);
     }
-    resize(960, 600);
+    resize(900, 560); // fits a 1366 × 768 screen at 125 %
 }
 
 ReportPreview *ReportPreview::open(const ReportBook &book)
