@@ -17,7 +17,13 @@ void usage(QTextStream &err)
            "commands:\n"
            "  init                      provision the data folder and print where it is\n"
            "  scores [--code CODE] [--format csv|json]\n"
-           "                            scores of one or all subjects\n";
+           "                            scores of one or all subjects\n"
+           "  report --code CODE [--code CODE ...] --kind KIND --pdf OUT\n"
+           "                            profile reports or scoring sheets as a PDF file;\n"
+           "                            KIND: bar-iranian, bar-foreign, line-iranian,\n"
+           "                            line-foreign, paired (two codes) or sheet\n"
+           "  docx --code CODE [--code CODE] --kind KIND --out OUT.docx\n"
+           "                            a chart with its interpretation as a Word document\n";
 }
 } // namespace
 
@@ -33,6 +39,11 @@ int init(const QStringList &args)
     return 0;
 }
 
+bool needsGraphics(const QString &command)
+{
+    return command == QLatin1String("report") || command == QLatin1String("docx");
+}
+
 int run(const QStringList &arguments)
 {
     QTextStream err(stderr);
@@ -43,6 +54,10 @@ int run(const QStringList &arguments)
         return init(rest);
     if (command == QLatin1String("scores"))
         return scores(rest);
+    if (command == QLatin1String("report"))
+        return report(rest);
+    if (command == QLatin1String("docx"))
+        return docx(rest);
     usage(err);
     return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
 }

@@ -156,14 +156,6 @@ void ProfileWindow::draw()
         setWindowTitle(m_sheet.title);
 }
 
-ProfileSheet ProfileWindow::pictureSheet(PictureUse) const
-{
-    ProfileSheet s = m_sheet;
-    s.showHeader = false;
-    s.printColours = true;
-    return s;
-}
-
 void ProfileWindow::openPanel()
 {
     m_panel->show();

@@ -18,8 +18,6 @@ public:
     QString savedText() const { return m_saved.text(); }
     QString boundCode() const { return m_saved.code(); }
 
-    ProfileSheet pictureSheet(PictureUse use) const override;
-
 public slots:
     void openPanel(); // "تفسير"
     void closePanel(); // "بستن"

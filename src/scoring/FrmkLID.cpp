@@ -3,6 +3,7 @@
 #include "app/ApplyWindowSkin.h"
 #include "app/FieldBinder.h"
 #include "app/Prompts.h"
+#include "output/ScoringSheetPrint.h"
 #include "scoring/ControlText.h"
 #include "scoring/FactorScores.h"
 #include "store/CodeLookup.h"
@@ -51,6 +52,7 @@ FrmkLID::FrmkLID(QWidget *mainWindow, QWidget *parent)
     bindFields();
     connect(m_combo2, &QComboBox::currentTextChanged, this, &FrmkLID::combo2Changed);
     setResultsShown(false);
+    m_printHandler = [](FrmkLID *w) { ScoringSheetPrint::open(w); };
 }
 
 FrmkLID::~FrmkLID() = default;

@@ -35,7 +35,8 @@ public:
     // window every time.  Without a factory the chart commands stop after
     // their checks.
     void setChartWindowFactory(std::function<QWidget *(const QString &name)> factory);
-    // Run by "پرينت" once a subject has been computed.
+    // Run by "پرينت" once a subject has been computed; by default it opens
+    // the scoring sheet in the print preview.
     void setPrintHandler(std::function<void(FrmkLID *)> handler);
 
 signals:

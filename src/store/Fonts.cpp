@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QStringList>
 
 namespace Fonts
 {
@@ -18,11 +19,22 @@ void install()
     }
     QFont::insertSubstitutions(Nazanin, { QStringLiteral("Pallora Nazli"), QStringLiteral("Nazli") });
     QFont::insertSubstitutions(Titr, { QStringLiteral("Pallora Titr"), QStringLiteral("Titr") });
+    QFont::insertSubstitutions(
+        ArabicTransparent, QStringList { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
+    QFont::insertSubstitutions(Calibri,
+        QStringList { QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
 }
 
 QFont nazanin(int pointSize, bool bold)
 {
     QFont f(Nazanin, pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont face(const QString &family, int pointSize, bool bold)
+{
+    QFont f(family, pointSize);
     f.setBold(bold);
     return f;
 }
