@@ -101,10 +101,11 @@ void keepOnScreen(QWidget *window)
     const QRect avail = availableFor(window);
     if (avail.isEmpty())
         return;
+    // Before the window manager framed the window its title bar is not
+    // counted yet: at least a usual title bar's height is kept free above.
+    const QRect inner = window->geometry();
     QRect frame = window->frameGeometry();
-    // Before the first framing the title bar is not counted yet.
-    if (frame.top() == window->geometry().top())
-        frame.adjust(-Border, -TitleBar, Border, Border);
+    frame.setTop(qMin(frame.top(), inner.top() - TitleBar));
     QPoint shift;
     if (frame.right() > avail.right())
         shift.rx() = avail.right() - frame.right();

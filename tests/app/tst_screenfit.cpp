@@ -7,6 +7,7 @@
 #include "app/ScreenFit.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
+#include "output/ReportPreview.h"
 #include "profile/ChartWindows.h"
 #include "profile/ProfileWindow.h"
 #include "scoring/FrmkLID.h"
@@ -86,6 +87,19 @@ void addSubject(TestDataFolder &folder, const QString &code)
             .arg(code)));
 }
 
+// Windows are kept on the screen as they show, some a moment after.
+#define REACHABLE(window)                                                                                              \
+    QTRY_VERIFY2_WITH_TIMEOUT(                                                                                         \
+        outOfReach(window).isEmpty(), qPrintable(outOfReach(window).join(QStringLiteral("; "))), 2000)
+
+ReportPreview *shownPreview()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<ReportPreview *>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
 } // namespace
 
 class TestScreenFit : public QObject
@@ -132,10 +146,10 @@ void TestScreenFit::mainWindowAndPanels()
     Frm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(outOfReach(&w), QStringList());
+    REACHABLE(&w);
     for (const char *command : { "Command1", "Command9", "Command68", "Command67", "Cmndedit" }) {
         button(&w, command)->click();
-        QCOMPARE(outOfReach(&w), QStringList());
+        REACHABLE(&w);
     }
     // The about window opens modally over the main window.
     QStringList about { QStringLiteral("not shown") };
@@ -144,7 +158,7 @@ void TestScreenFit::mainWindowAndPanels()
         d->close();
     });
     button(&w, "about1")->click();
-    QCOMPARE(about, QStringList());
+    QVERIFY2(about.isEmpty(), qPrintable(about.join(QStringLiteral("; "))));
 }
 
 void TestScreenFit::testSession()
@@ -155,11 +169,11 @@ void TestScreenFit::testSession()
     prompts.inputs << QStringLiteral("12");
     QPointer<FrmTest> t = new FrmTest;
     QVERIFY(t->StartTestSession());
-    QCOMPARE(outOfReach(t), QStringList());
+    REACHABLE(t);
     button(t, "Command1")->click(); // the instructions and practice items
-    QCOMPARE(outOfReach(t), QStringList());
+    REACHABLE(t);
     button(t, "Command3")->click(); // the items
-    QCOMPARE(outOfReach(t), QStringList());
+    REACHABLE(t);
     delete t;
 }
 
@@ -175,7 +189,7 @@ void TestScreenFit::answerSheet()
     QTest::keyClick(code, Qt::Key_Return);
     for (int page = 1; page <= 4; ++page) {
         QCOMPARE(sheet.shownPage(), page);
-        QCOMPARE(outOfReach(&sheet), QStringList());
+        REACHABLE(&sheet);
         sheet.nextPage();
     }
 }
@@ -193,7 +207,7 @@ void TestScreenFit::scoringWindowAndCharts()
     scoring->show();
     prompts.inputs << QStringLiteral("7");
     button(scoring, "Command5")->click();
-    QCOMPARE(outOfReach(scoring), QStringList());
+    REACHABLE(scoring);
 
     const QList<QPair<const char *, const char *>> charts { { "Command1", "Frm2" }, { "Command8", "frm3" },
         { "Command10", "Frm4" } };
@@ -206,11 +220,18 @@ void TestScreenFit::scoringWindowAndCharts()
             if (top->objectName() == QLatin1String(c.second) && top->isVisible())
                 chart = top;
         QVERIFY2(chart, c.second);
-        QCOMPARE(outOfReach(chart), QStringList());
+        REACHABLE(chart);
         if (auto *profile = qobject_cast<ProfileWindow *>(chart)) {
             button(profile, "CmdTaf")->click();
-            QCOMPARE(outOfReach(chart), QStringList());
+            REACHABLE(chart);
+            button(profile, "Cmdexit2")->click();
         }
+        // The print preview of the chart.
+        button(chart, "Cmdprint")->click();
+        ReportPreview *preview = nullptr;
+        QTRY_VERIFY((preview = shownPreview()));
+        REACHABLE(preview);
+        preview->close();
         // The scoring window's commands are not under the chart.
         const QRect chartFrame = chart->frameGeometry().adjusted(0, -TitleBar, 0, 0);
         for (const char *command : { "Command5", "Command1", "Command7", "Command8", "Command9", "Command10" }) {
