@@ -7,6 +7,7 @@
 #include "output/WordExport.h"
 #include "profile/ProfileRenderer.h"
 #include "store/Fonts.h"
+#include "store/Schema.h"
 #include "store/Startup.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,8 @@ int loadAll(const QString &command, const QStringList &args, const QStringList &
     ClinicDetails *clinic)
 {
     QTextStream err(stderr);
-    const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
+    const Startup s = Startup::openExisting(
+        args, QCoreApplication::applicationDirPath(), { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile });
     if (!s.ok) {
         err << s.message << "\n";
         return 1;

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "scoring/ScoresExport.h"
+#include "store/Schema.h"
 #include "store/Startup.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ int CliCommands::scores(const QStringList &args)
         return 2;
     }
 
-    const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
+    const Startup s = Startup::openExisting(args, QCoreApplication::applicationDirPath(), { Schema::MainFile });
     if (!s.ok) {
         err << s.message << "\n";
         return 1;

@@ -1,18 +1,24 @@
 #include "output/SubjectRecord.h"
 
+#include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 
-bool SubjectRecord::load(const QString &code, SubjectRecord *out, QString *error)
+bool SubjectRecord::load(const QString &typed, SubjectRecord *out, QString *error)
 {
     error->clear();
     RecordSet ide(Schema::MainFile, Schema::IDE);
-    if (!ide.setFilter(QStringLiteral("Code"), code)) {
+    if (!ide.refresh()) {
         *error = ide.lastError();
         return false;
     }
-    if (ide.bof())
+    // The code as stored, whichever digits it was typed with.
+    const QString code = CodeLookup::filter(ide, typed);
+    if (code.isEmpty()) {
+        if (!ide.lastError().isEmpty())
+            *error = ide.lastError();
         return false;
+    }
     SubjectRecord s;
     for (const char *column : { "Code", "FName", "LName", "Jens", "Sen", "Taahol", "Tahsil", "Date", "Time", "Group" })
         s.fields << ide.value(QString::fromLatin1(column));
