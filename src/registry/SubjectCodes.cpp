@@ -26,9 +26,13 @@ bool isTaken(RecordSet &subjects, const QString &code)
     return !CodeLookup::filter(subjects, code).isEmpty();
 }
 
-QString suggest(RecordSet &subjects)
+QString suggest(RecordSet &subjects, QString *error)
 {
-    subjects.refresh();
+    if (!subjects.refresh()) {
+        if (error)
+            *error = subjects.lastError();
+        return {};
+    }
     if (subjects.recordCount() == 0)
         return {};
     subjects.moveLast();
