@@ -23,7 +23,9 @@ void usage(QTextStream &err)
            "                            KIND: bar-iranian, bar-foreign, line-iranian,\n"
            "                            line-foreign, paired (two codes) or sheet\n"
            "  docx --code CODE [--code CODE] --kind KIND --out OUT.docx\n"
-           "                            a chart with its interpretation as a Word document\n";
+           "                            a chart with its interpretation as a Word document\n"
+           "  check                     read every file of the data folder in full and\n"
+           "                            say what is wrong (exit 0 when all is sound)\n";
 }
 } // namespace
 
@@ -54,6 +56,8 @@ int run(const QStringList &arguments)
         return init(rest);
     if (command == QLatin1String("scores"))
         return scores(rest);
+    if (command == QLatin1String("check"))
+        return check(rest);
     if (command == QLatin1String("report"))
         return report(rest);
     if (command == QLatin1String("docx"))
