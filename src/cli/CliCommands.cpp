@@ -17,7 +17,10 @@ void usage(QTextStream &err)
            "commands:\n"
            "  init                      provision the data folder and print where it is\n"
            "  scores [--code CODE] [--format csv|json]\n"
-           "                            scores of one or all subjects\n";
+           "                            scores of one or all subjects\n"
+           "  backup --to FILE [--replace]\n"
+           "                            copy the database to FILE\n"
+           "  restore FILE              put a backup in place of the database\n";
 }
 } // namespace
 
@@ -43,6 +46,10 @@ int run(const QStringList &arguments)
         return init(rest);
     if (command == QLatin1String("scores"))
         return scores(rest);
+    if (command == QLatin1String("backup"))
+        return backup(rest);
+    if (command == QLatin1String("restore"))
+        return restore(rest);
     usage(err);
     return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
 }

@@ -11,5 +11,7 @@ int run(const QStringList &arguments);
 int init(const QStringList &args);
 // Declared here, defined by the subsystem that owns the command.
 int scores(const QStringList &args);
+int backup(const QStringList &args);
+int restore(const QStringList &args);
 
 } // namespace CliCommands
