@@ -158,7 +158,10 @@ bool exitpro::eventFilter(QObject *watched, QEvent *event)
 
 void exitpro::mouseMoveEvent(QMouseEvent *event)
 {
-    showNormalPictures();
+    // Moves over a picture reach here too (a picture does not take them).
+    QWidget *under = childAt(event->position().toPoint());
+    if (under != m_k1 && under != m_k2 && under != m_c1 && under != m_c2)
+        showNormalPictures();
     QWidget::mouseMoveEvent(event);
 }
 
@@ -183,10 +186,10 @@ void exitpro::paintEvent(QPaintEvent *)
     p.drawLine(box.topRight() + QPoint(-4, 4), box.bottomLeft() + QPoint(4, -4));
 
     p.setPen(Ink);
-    p.setFont(Fonts::nazanin(13, true));
-    p.drawText(Twips::rect(240, 510, 4185, 660),
+    p.setFont(Fonts::nazanin(12, true));
+    p.drawText(Twips::rect(120, 510, 4425, 660),
         Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute | Qt::TextWordWrap,
-        QStringLiteral("آيا مطمئن هستيد که مي خواهيد از برنامه خارج شويد؟"));
+        QStringLiteral("آيا براي خروج از برنامه مطمئن هستيد؟"));
     p.setPen(QPen(QColor(0x9a, 0xa7, 0xb8), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
