@@ -29,8 +29,6 @@ FrmUpdate::FrmUpdate(const VendorLinks &links, OnlineProbe isOnline, QWidget *pa
     move(Twips::rect(4085, 2745, 0, 0).topLeft());
     setWindowTitle(ReleaseInfo::displayVersion());
 
-    QPalette light = palette();
-    light.setColor(QPalette::WindowText, Qt::white);
     m_title = new QLabel(ReleaseInfo::displayVersion(), this);
     m_title->setObjectName(QStringLiteral("Label1"));
     m_title->setFont(QFont(QStringLiteral("DejaVu Sans"), 15, QFont::Bold));
@@ -62,7 +60,7 @@ FrmUpdate::FrmUpdate(const VendorLinks &links, OnlineProbe isOnline, QWidget *pa
     ApplyWindowSkin(this);
     // Light text on the dark picture, whatever the theme.
     for (QLabel *l : { m_title, text })
-        l->setPalette(light);
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 }
 
 bool FrmUpdate::isChecking() const
@@ -128,7 +126,8 @@ void FrmUpdate::paintEvent(QPaintEvent *)
     g.setColorAt(0, QColor(0x1b, 0x2a, 0x41));
     g.setColorAt(1, QColor(0x0d, 0x4f, 0x6b));
     p.fillRect(rect(), g);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    for (int x = -height(); x < width(); x += 18)
-        p.drawLine(x, height(), x + height(), 0);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 50), 1.2));
+    const int line = Twips::toPx(720);
+    p.drawLine(QPointF(width() * 0.2, line), QPointF(width() * 0.8, line));
 }

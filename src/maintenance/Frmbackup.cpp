@@ -102,6 +102,7 @@ Frmbackup::Frmbackup(Clock clock, FileChooser chooser, QWidget *parent)
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, 100);
+    m_progress->setValue(0);
     m_progress->setGeometry(Twips::rect(1845, 2160, 4800, 330));
     m_progress->hide();
     m_status = new QLabel(this);

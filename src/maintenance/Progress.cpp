@@ -52,13 +52,15 @@ Progress::Progress(const VendorLinks &links, const QByteArray &sha256, Installer
     title->setFont(QFont(QStringLiteral("DejaVu Sans"), 16, QFont::Bold));
     title->setGeometry(Twips::rect(5400, 150, 2760, 480));
     title->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
+    title->setContentsMargins(0, 0, 10, 0);
     auto *site = new QLabel(links.site().toDisplayString(), this);
-    site->setObjectName(QStringLiteral("SkinLabel3"));
+    site->setObjectName(QStringLiteral("Label2"));
     site->setGeometry(Twips::rect(240, 150, 4920, 330));
     auto *mail = new QLabel(links.email(), this);
-    mail->setObjectName(QStringLiteral("SkinLabel4"));
+    mail->setObjectName(QStringLiteral("Label3"));
     mail->setGeometry(Twips::rect(240, 480, 4920, 330));
     for (QLabel *l : { site, mail }) {
+        l->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
         l->setLayoutDirection(Qt::LeftToRight);
         l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute);
     }
@@ -66,6 +68,7 @@ Progress::Progress(const VendorLinks &links, const QByteArray &sha256, Installer
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar"));
     m_bar->setRange(0, 100);
+    m_bar->setValue(0);
     m_bar->setTextVisible(false);
     m_bar->setGeometry(Twips::rect(1200, 1020, 6960, 360));
     m_percent = new QLabel(QStringLiteral("0%"), this);

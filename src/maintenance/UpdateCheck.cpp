@@ -54,7 +54,7 @@ void UpdateCheck::done()
     reply->deleteLater();
     Result r;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_body.size() < MaxBody)
+    if (m_body.size() < MaxBody && reply->isOpen())
         m_body += reply->read(MaxBody - m_body.size());
     const bool cut = m_body.size() >= MaxBody;
     if (!SecureGet::refusedRedirect(reply).isEmpty()) {
