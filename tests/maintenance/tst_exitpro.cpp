@@ -24,6 +24,7 @@ private slots:
     void confirm_data();
     void confirm();
     void cancelBringsBackAFreshMainWindow();
+    void programRunsWhileTheExitWindowShows();
     void screenshot();
 
 private:
@@ -224,6 +225,23 @@ void TestExitWindow::cancelBringsBackAFreshMainWindow()
     QCOMPARE(mains[0]->findChild<QLineEdit *>(QStringLiteral("Text3"))->text(), QStringLiteral("2"));
     mains[0]->close();
     QCOMPARE(visibleWindows("exitpro").size(), 1);
+}
+
+// The exit window alone keeps the program's event loop running (the main
+// window closing is not the last window closing).
+void TestExitWindow::programRunsWhileTheExitWindowShows()
+{
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    Frm1 *main = Frm1::showNew();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QTimer::singleShot(50, main, [main] { main->close(); });
+    bool exitShown = false;
+    QTimer::singleShot(400, qApp, [&] {
+        exitShown = visibleWindows("exitpro").size() == 1;
+        QCoreApplication::exit(7);
+    });
+    QCOMPARE(QApplication::exec(), 7);
+    QVERIFY(exitShown);
 }
 
 // With PALLORA_SCREENSHOT_DIR set, a picture of the exit window with the
