@@ -2,7 +2,6 @@
 #include "cli/CliCommands.h"
 #include "maintenance/Backup.h"
 #include "store/DataFolder.h"
-#include "store/Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,9 +60,12 @@ int CliCommands::backup(const QStringList &args)
     const Parsed p = parse(QStringLiteral("backup"), args, true, err);
     if (!p.ok)
         return 2;
-    const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
-    if (!s.ok) {
-        err << s.message << "\n";
+    // A backup copies what is there: nothing is provisioned or checked first
+    // (a damaged database deserves a copy too).
+    const QString folder = DataFolder::resolve(DataFolder::fromArguments(args), QCoreApplication::applicationDirPath());
+    DataFolder::setCurrent(folder);
+    if (!QFileInfo(Backup::databasePath()).isFile()) {
+        err << "backup: no database in " << QDir::toNativeSeparators(folder) << "\n";
         return 1;
     }
     const QString to = QFileInfo(p.file).absoluteFilePath();

@@ -117,7 +117,7 @@ bool FileDownloader::DownloadFile(
         m_loop = &loop;
         m_reply = SecureGet::start(*m_manager, url, m_timeoutMs, { { "Range", "bytes=0-" } });
         // Qt buffers at most this much of the body before it is written.
-        m_reply->setReadBufferSize(256 * 1024);
+        m_reply->setReadBufferSize(1024 * 1024);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &FileDownloader::onHeaders);
         connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloader::onData);
         connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -238,7 +238,8 @@ void FileDownloader::onData()
         if (m_cancel)
             break;
         m_received += n;
-        m_hash.addData(QByteArrayView(piece, n));
+        if (!m_expected.isEmpty())
+            m_hash.addData(QByteArrayView(piece, n));
         const double percent = double(m_received) * 100.0 / double(m_length);
         emit DownloadProgress(QString::number(qint64(std::nearbyint(percent)))); // halves to even
     }

@@ -78,6 +78,13 @@ void TestBackupCli::backupIsExactAndRefusesToReplace()
     QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "nightly.mdbB" });
 
+    // A folder without a database is not provisioned to be backed up.
+    QTemporaryDir empty;
+    r = cli({ "backup", "--data-dir", empty.path(), "--to", dir.filePath(QStringLiteral("other.mdbB")) });
+    QCOMPARE(r.status, 1);
+    QVERIFY(QDir(empty.path()).isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("other.mdbB"))));
+
     // Never onto a file of the data folder.
     const QByteArray theme = readAll(data.file(Schema::ThemeFile));
     r = cli({ "backup", "--data-dir", data.path(), "--to", data.file(Schema::ThemeFile), "--replace" });
