@@ -336,7 +336,8 @@ void TestBackupWindow::respondsDuringACopy()
     fillDatabase(32);
     PromptRecorder prompts;
     QScopedPointer<Frmbackup> w(newWindow());
-    const QString path = m_dir->filePath(QStringLiteral("b.mdbB"));
+    const QString path = QDir(Backup::backupFolder())
+                             .filePath(Backup::defaultFileName(QStringLiteral("1403.1.17"), QStringLiteral("9.05")));
     child<QLineEdit>(w.get(), "Text1")->setText(path);
     auto *bar = child<QProgressBar>(w.get(), "ProgressBar1");
     QList<int> seen;
