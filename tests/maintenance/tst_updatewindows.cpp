@@ -353,8 +353,11 @@ void TestUpdateWindows::downloadWindowLayout()
     QCOMPARE(bar->maximum(), 100);
 }
 
+// Real boxes: the success box is answered with Enter; only then does the
+// installer start and the program end.
 void TestUpdateWindows::downloadVerifiedAndStarted()
 {
+    QVERIFY(!Prompts::hook());
     configureVendor();
     serveInstaller(Installer);
     // An older installer is replaced whole.
@@ -362,16 +365,29 @@ void TestUpdateWindows::downloadVerifiedAndStarted()
     QVERIFY(older.open(QIODevice::WriteOnly));
     older.write(QByteArray(50000, 'o'));
     older.close();
-    PromptRecorder prompts;
     QStringList started;
-    Progress w(links(), sha(Installer), [&](const QString &path) { return started << path, true; });
+    int endedWhenStarted = -1;
+    Progress w(links(), sha(Installer), [&](const QString &path) {
+        endedWhenStarted = m_ended;
+        return started << path, true;
+    });
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ModalDriver driver;
+    bool startedBeforeAnswer = true;
+    driver.then([&](QWidget *box) {
+        startedBeforeAnswer = !started.isEmpty();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
     QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
-    QCOMPARE(prompts.messages.size(), 1);
-    QCOMPARE(prompts.messages[0].title, QStringLiteral("Success"));
-    QCOMPARE(prompts.messages[0].text, QStringLiteral("دانلود فايل با موفقيت به پايان رسيد "));
-    QCOMPARE(prompts.messages[0].icon, QMessageBox::Information);
+    QVERIFY(driver.done());
+    QVERIFY(!startedBeforeAnswer);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(driver.boxes[0].title, QStringLiteral("Success"));
+    QCOMPARE(driver.boxes[0].text, QStringLiteral("دانلود فايل با موفقيت به پايان رسيد "));
+    QCOMPARE(driver.boxes[0].icon, QMessageBox::Information);
     QCOMPARE(started, QStringList { m_data->file(QStringLiteral("setup-Pallora.exe")) });
+    QCOMPARE(endedWhenStarted, 0);
     QCOMPARE(m_ended, 1);
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), Installer);
