@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 
+class ClinicForm;
 class FieldBinder;
+class ItemEditor;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,6 +17,8 @@ class QFrame;
 class QToolButton;
 class RecordSet;
 class RegistrationPanel;
+class SettingsMenu;
+class ThemeChooser;
 
 // The main window: the menu of every command, the subject registration
 // panel, the settings panels, the vendor's links and the clinic's title.
@@ -60,6 +64,7 @@ private:
     void buildMenu();
     void buildLinkArea();
     void buildPanels();
+    void buildSettings();
     void loadLogo();
     void configureLinks();
     void setHelpText(QWidget *button);
@@ -97,13 +102,15 @@ private:
     QLineEdit *m_handover; // Text3
     QPlainTextEdit *m_contact; // Txtmosh
     QString m_contactBlock;
-    QLineEdit *m_clinicName;
     QFrame *m_menu; // Frame7
     QPushButton *m_register; // Command1
     RegistrationPanel *m_registration; // Frame10
-    QFrame *m_settingsMenu, *m_clinicForm, *m_themeChooser, *m_itemEditor, *m_newVersion;
+    SettingsMenu *m_settingsMenu; // Frame8
+    ClinicForm *m_clinicForm; // Frame9
+    ThemeChooser *m_themeChooser; // Frame6
+    ItemEditor *m_itemEditor; // Frame1
+    QFrame *m_newVersion;
     QLabel *m_logo; // Image1
-    QLabel *m_logoPreview; // Picture2
     QPushButton *m_help, *m_channel, *m_softList; // CmdHelp, Cmandkanal, Command14
     QToolButton *m_banner; // Picture1
     QLabel *m_channelLine;

@@ -4,6 +4,7 @@
 #include "app/OfficeCheck.h"
 #include "app/Prompts.h"
 #include "app/Ravedizo.h"
+#include "app/ScreenFit.h"
 #include "app/UiSetup.h"
 #include "store/DataFolder.h"
 #include "store/Startup.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    ScreenFit::prepare(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pallora"));
     QApplication::setOrganizationName(QStringLiteral("Pallora"));

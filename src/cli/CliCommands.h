@@ -13,5 +13,12 @@ int init(const QStringList &args);
 int scores(const QStringList &args);
 int backup(const QStringList &args);
 int restore(const QStringList &args);
+int check(const QStringList &args);
+int report(const QStringList &args);
+int docx(const QStringList &args);
+
+// Whether a command draws pages or pictures (it then runs on an off-screen
+// graphical application, without a display).
+bool needsGraphics(const QString &command);
 
 } // namespace CliCommands

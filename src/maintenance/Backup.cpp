@@ -95,6 +95,12 @@ RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Opti
         return r;
     }
 
+    // What a restore cut short by a crash left behind (restores never run
+    // side by side: the program and the command line hold the folder's lock).
+    const QDir folder = QFileInfo(database).absoluteDir();
+    for (const QString &left : folder.entryList({ Schema::MainFile + QStringLiteral(".*.part") }, QDir::Files))
+        QFile::remove(folder.filePath(left));
+
     // 1. The very bytes that will be put in place are checked.
     ReplacingFile incoming(database);
     if (!incoming.open(&r.error))

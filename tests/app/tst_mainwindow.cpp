@@ -66,6 +66,7 @@ private slots:
     void commandsNeedASubject_data();
     void commandsNeedASubject();
     void hoverHelp();
+    void hoverHelpWithRealPointer();
     void titleFollowsClinicName();
     void contactBlockOnActivation();
     void leavingShowsTheExitWindow_data();
@@ -217,6 +218,48 @@ void TestMainWindow::hoverHelp()
     hover(child(&w, "Command2"));
     QCOMPARE(line->text(),
         QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد "));
+}
+
+// The pointer as a person moves it: entering each button and moving on it
+// (the moves reach the menu panel too) shows that button's text.
+void TestMainWindow::hoverHelpWithRealPointer()
+{
+    TestDataFolder data;
+    Frm1 w;
+    showActive(&w);
+    auto *line = child<QLabel>(&w, "SkinLabel2");
+    const QList<QPair<const char *, QString>> buttons {
+        { "Command1",
+            QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست "
+                           "کليک کرده و کد آزمودني را وارد کنيد") },
+        { "Command2",
+            QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد ") },
+        { "Command3", QStringLiteral(" جهت کليد گذاري و مشاهده نتيجه تست روي اين دکمه کليک مي کنيد") },
+        { "Command4",
+            QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي "
+                           "توانيد آن را بدست بياوريد") },
+        { "Command5", QStringLiteral(" ماشين حساب") },
+        { "Command9", QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد: نام و آدرس کلينيک و ... را وارد کنيد") },
+    };
+    QWidget *menu = child(&w, "Frame7");
+    for (const auto &b : buttons) {
+        QWidget *button = child(&w, b.first);
+        const QPoint centre = button->rect().center();
+        for (int dx : { -20, -5, 0, 7, 20 }) {
+            QTest::mouseMove(button, centre + QPoint(dx, dx / 4));
+            QTRY_COMPARE(line->text(), b.second);
+            QVERIFY2(line->isVisible(), b.first);
+        }
+        // Off the button onto the bare panel (the gap below it).
+        QTest::mouseMove(menu, button->geometry().bottomLeft() + QPoint(button->width() / 2, 3));
+        QTRY_COMPARE(line->text(), QString());
+    }
+    // A button without a text keeps what the line said.
+    QTest::mouseMove(child(&w, "Command5"));
+    QTRY_COMPARE(line->text(), QStringLiteral(" ماشين حساب"));
+    QTest::mouseMove(child(&w, "Command11"), child(&w, "Command11")->rect().center() + QPoint(0, 5));
+    QTest::mouseMove(child(&w, "Command11"));
+    QCOMPARE(line->text(), QStringLiteral(" ماشين حساب"));
 }
 
 void TestMainWindow::titleFollowsClinicName()

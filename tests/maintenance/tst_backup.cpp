@@ -295,6 +295,7 @@ void TestBackup::restoreReplacesAndKeepsTheOldFile()
     const QByteArray current = readAll(Backup::databasePath());
     QVERIFY(current.size() > QFileInfo(backup).size());
 
+    writeFile(data.file(QStringLiteral("DBpalor.mdb.x1y2z3.part")), "left by a restore that crashed");
     const QDateTime now(QDate(2024, 4, 5), QTime(9, 7, 3));
     Backup::RestoreResult r = Backup::restoreDatabase(backup, {}, now);
     QVERIFY2(r.ok, qPrintable(r.error));
