@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-tools-dev
 # The tests check reports and documents with real office tools.
 [ "${1:-}" = --tests ] && packages+=(poppler-utils libreoffice-writer-nogui)
 # Optional: benchmarks.
-[ "${PALLORA_WITH_TOOLS:-0}" = 1 ] && packages+=(poppler-utils libbenchmark-dev)
+[ "${PALLORA_WITH_TOOLS:-0}" = 1 ] && packages+=(poppler-utils libbenchmark-dev curl bc)
 
 missing=()
 for p in "${packages[@]}"; do

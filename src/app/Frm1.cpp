@@ -11,6 +11,11 @@
 #include "app/ThemeChooser.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
+#include "maintenance/AutoUpdateCheck.h"
+#include "maintenance/FrmUpdate.h"
+#include "maintenance/Progress.h"
+#include "maintenance/ReleaseInfo.h"
+#include "maintenance/exitpro.h"
 #include "profile/ChartWindows.h"
 #include "scoring/FrmkLID.h"
 #include "store/ClinicLogo.h"
@@ -125,7 +130,6 @@ Frm1 *Frm1::showNew()
 {
     auto *w = new Frm1;
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &Frm1::programEnding, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     w->show();
     return w;
 }
@@ -545,12 +549,25 @@ void Frm1::openAbout()
 
 void Frm1::openUpdate()
 {
-    // The update window FrmUpdate opens modally over this window.
+    FrmUpdate update(m_links, {}, this);
+    if (update.exec() != QDialog::Accepted)
+        return;
+    Progress download(m_links, update.release().file.sha256, {}, this);
+    download.exec();
 }
 
 void Frm1::armUpdateCheck()
 {
-    // The automatic update check runs once, ten seconds after loading.
+    // Once per loading, ten seconds after it; a newer release shows Frame2.
+    auto *check = findChild<AutoUpdateCheck *>();
+    if (!check) {
+        check = new AutoUpdateCheck(ReleaseInfo::versionFileUrl(m_links), {}, this);
+        connect(check, &AutoUpdateCheck::newerRelease, this, [this] {
+            m_newVersion->show();
+            m_newVersion->raise();
+        });
+    }
+    check->arm();
 }
 
 void Frm1::returnFromHandover()
@@ -560,6 +577,7 @@ void Frm1::returnFromHandover()
     m_handover->setText(QStringLiteral("2"));
     for (RecordSet *rs : std::as_const(m_sets))
         rs->refresh();
+    armUpdateCheck();
     show();
     activateWindow();
 }
@@ -580,12 +598,16 @@ void Frm1::hideFor(QWidget *window)
 
 void Frm1::showExitWindow()
 {
-    // The exit window (backup or end) takes over here; until then leaving
-    // the main window ends the program.
+    // The exit window decides how the program ends; its cancel button brings
+    // back a main window loaded afresh.
     if (m_ending)
         return;
     m_ending = true;
-    emit programEnding();
+    auto *exit = new exitpro([] { Frm1::showNew(); });
+    exit->setAttribute(Qt::WA_DeleteOnClose);
+    exit->move(Twips::rect(5000, 1500, 0, 0).topLeft());
+    exit->show();
+    exit->activateWindow();
 }
 
 // Runs however the window closes: exit button, title bar, or a handover.

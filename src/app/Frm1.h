@@ -34,7 +34,7 @@ public:
     explicit Frm1(UrlOpener openUrl = {}, QWidget *parent = nullptr);
 
     // Creates the main window, deleted when it closes, and shows it.  When
-    // it is left for good, the program ends.
+    // it is left without a handover, the exit window takes over.
     static Frm1 *showNew();
 
     void HideWorkPanels();
@@ -53,11 +53,6 @@ public:
     void returnFromHandover();
 
     RecordSet *recordSet(const QString &name) const; // "Adodc1" .. "Adodc7"
-
-signals:
-    // The main window was left without a handover: the program ends (the
-    // exit window decides how, once it exists).
-    void programEnding();
 
 protected:
     bool event(QEvent *event) override;

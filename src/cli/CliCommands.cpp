@@ -25,7 +25,10 @@ void usage(QTextStream &err)
            "  docx --code CODE [--code CODE] --kind KIND --out OUT.docx\n"
            "                            a chart with its interpretation as a Word document\n"
            "  check                     read every file of the data folder in full and\n"
-           "                            say what is wrong (exit 0 when all is sound)\n";
+           "                            say what is wrong (exit 0 when all is sound)\n"
+           "  backup --to FILE [--replace]\n"
+           "                            copy the database to FILE\n"
+           "  restore FILE              put a backup in place of the database\n";
 }
 } // namespace
 
@@ -62,6 +65,10 @@ int run(const QStringList &arguments)
         return report(rest);
     if (command == QLatin1String("docx"))
         return docx(rest);
+    if (command == QLatin1String("backup"))
+        return backup(rest);
+    if (command == QLatin1String("restore"))
+        return restore(rest);
     usage(err);
     return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
 }

@@ -11,6 +11,8 @@ int run(const QStringList &arguments);
 int init(const QStringList &args);
 // Declared here, defined by the subsystem that owns the command.
 int scores(const QStringList &args);
+int backup(const QStringList &args);
+int restore(const QStringList &args);
 int check(const QStringList &args);
 int report(const QStringList &args);
 int docx(const QStringList &args);

@@ -33,6 +33,22 @@ void hover(QWidget *w)
     QApplication::sendEvent(w, &e);
 }
 
+// The exit windows shown (the main window shows one when it is left).
+QList<QWidget *> exitWindows()
+{
+    QList<QWidget *> found;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("exitpro") && top->isVisible())
+            found << top;
+    return found;
+}
+
+void closeExitWindows()
+{
+    for (QWidget *w : exitWindows())
+        delete w;
+}
+
 void showActive(QWidget *w)
 {
     w->show();
@@ -53,8 +69,8 @@ private slots:
     void hoverHelpWithRealPointer();
     void titleFollowsClinicName();
     void contactBlockOnActivation();
-    void leavingEndsTheProgram_data();
-    void leavingEndsTheProgram();
+    void leavingShowsTheExitWindow_data();
+    void leavingShowsTheExitWindow();
     void handoverDoesNotEnd();
     void settingsPanel();
     void linksNeedConfiguration();
@@ -282,7 +298,7 @@ void TestMainWindow::contactBlockOnActivation()
     QCOMPARE(w.clinicContactBlock(), QStringLiteral("info@clinic.ir\r\nclinic.ir\r\n021-5555\r\n"));
 }
 
-void TestMainWindow::leavingEndsTheProgram_data()
+void TestMainWindow::leavingShowsTheExitWindow_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("exit button") << "button";
@@ -290,15 +306,14 @@ void TestMainWindow::leavingEndsTheProgram_data()
     QTest::newRow("title bar") << "close";
 }
 
-// Leaving the main window ends the program once, and a registration begun
-// in it is thrown away.
-void TestMainWindow::leavingEndsTheProgram()
+// Leaving the main window shows the exit window once, and a registration
+// begun in it is thrown away.
+void TestMainWindow::leavingShowsTheExitWindow()
 {
     QFETCH(QString, how);
     TestDataFolder data;
     PromptRecorder prompts;
     Frm1 w;
-    QSignalSpy ending(&w, &Frm1::programEnding);
     showActive(&w);
     child<QPushButton>(&w, "Command1")->click();
     child<QLineEdit>(&w, "Text11")->setText(QStringLiteral("5"));
@@ -309,10 +324,12 @@ void TestMainWindow::leavingEndsTheProgram()
     else
         w.close();
     QTRY_VERIFY(!w.isVisible());
-    QCOMPARE(ending.count(), 1);
+    QCOMPARE(exitWindows().size(), 1);
+    QCOMPARE(exitWindows().first()->pos(), QPoint(333, 100));
     QVERIFY(!w.recordSet(QStringLiteral("Adodc2"))->isDirty());
     QCOMPARE(
         data.scalar(QStringLiteral("DBpalor.mdb"), QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("0"));
+    closeExitWindows();
 }
 
 void TestMainWindow::handoverDoesNotEnd()
@@ -322,21 +339,20 @@ void TestMainWindow::handoverDoesNotEnd()
     auto *w = new Frm1;
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<Frm1> guard(w);
-    QSignalSpy ending(w, &Frm1::programEnding);
     showActive(w);
     QWidget next;
     w->handOverTo(&next);
     QVERIFY(next.isVisible());
-    QCOMPARE(ending.count(), 0);
     QTRY_VERIFY(guard.isNull());
+    QVERIFY(exitWindows().isEmpty());
 
     // The window that took over brings back a fresh main window.
     Frm1 again;
     QCOMPARE(child<QLineEdit>(&again, "Text3")->text(), QStringLiteral("2"));
-    QSignalSpy endingAgain(&again, &Frm1::programEnding);
     showActive(&again);
     again.close();
-    QCOMPARE(endingAgain.count(), 1);
+    QCOMPARE(exitWindows().size(), 1);
+    closeExitWindows();
 }
 
 void TestMainWindow::settingsPanel()

@@ -7,11 +7,17 @@
 #include "app/ScreenFit.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
+#include "maintenance/FrmUpdate.h"
+#include "maintenance/Frmbackup.h"
+#include "maintenance/ProgramEnd.h"
+#include "maintenance/Progress.h"
+#include "maintenance/exitpro.h"
 #include "output/ReportPreview.h"
 #include "profile/ChartWindows.h"
 #include "profile/ProfileWindow.h"
 #include "scoring/FrmkLID.h"
 #include "store/Schema.h"
+#include "store/Twips.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
@@ -112,6 +118,7 @@ private slots:
     void testSession();
     void answerSheet();
     void scoringWindowAndCharts();
+    void exitBackupAndUpdateWindows();
 };
 
 void TestScreenFit::factorKeepsTheLargestWindowOnScreen_data()
@@ -242,6 +249,26 @@ void TestScreenFit::scoringWindowAndCharts()
         chart->close();
     }
     delete scoring;
+}
+
+// The windows of leaving the program and of the update, where they open.
+void TestScreenFit::exitBackupAndUpdateWindows()
+{
+    TestDataFolder folder;
+    PromptRecorder prompts;
+    ProgramEnd::setHandler([] {});
+    exitpro exit([] {});
+    exit.move(Twips::rect(5000, 1500, 0, 0).topLeft());
+    Frmbackup backup;
+    FrmUpdate update((VendorLinks()));
+    Progress download(VendorLinks(), QByteArray(), [](const QString &) { return false; });
+    for (QWidget *w : std::initializer_list<QWidget *> { &exit, &backup, &update, &download }) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        REACHABLE(w);
+        w->hide();
+    }
+    ProgramEnd::setHandler({});
 }
 
 int main(int argc, char *argv[])

@@ -317,6 +317,12 @@ void TestStartup::vendorLinks_data()
     QTest::newRow("site in a folder") << QByteArray("[vendor]\nsite=https://v.example/fa/\n")
                                       << "https://v.example/fa/discussions.html"
                                       << "";
+    QTest::newRow("no scheme is https") << QByteArray("[vendor]\nsite=v.example/fa\n")
+                                        << "https://v.example/fa/discussions.html"
+                                        << "";
+    QTest::newRow("plain http kept") << QByteArray("[vendor]\nsite=http://v.example\n")
+                                     << "http://v.example/discussions.html"
+                                     << "";
     QTest::newRow("not web addresses") << QByteArray("[vendor]\nsite=file:///etc/passwd\nchannel=a b?c\n") << ""
                                        << "";
     QTest::newRow("blank values") << QByteArray("[vendor]\nsite=\nchannel=\n") << ""
