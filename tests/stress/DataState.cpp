@@ -1,0 +1,300 @@
+#include "DataState.h"
+
+#include "maintenance/Backup.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <functional>
+
+namespace DataState
+{
+
+namespace
+{
+
+QMap<QString, QString> nonEmpty(const QJsonObject &o)
+{
+    QMap<QString, QString> out;
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!it.value().toString().isEmpty())
+            out.insert(it.key(), it.value().toString());
+    return out;
+}
+
+void set(QMap<QString, QString> &row, const QString &column, const QString &value)
+{
+    if (value.isEmpty())
+        row.remove(column);
+    else
+        row.insert(column, value);
+}
+
+QMap<QString, QString> *rowOf(Subject &s, const QString &table)
+{
+    if (table == Schema::Answer)
+        return &s.answer;
+    if (table == Schema::Answer2)
+        return &s.answer2;
+    return nullptr;
+}
+
+// Runs work on a connection of its own to path.
+bool withDatabase(const QString &path, bool readOnly, const std::function<void(QSqlDatabase &)> &work, QString *error)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        ok = db.open();
+        if (ok)
+            work(db);
+        else if (error)
+            *error = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString *why)
+{
+    const QString op = intent.value("op").toString();
+    const QString code = intent.value("code").toString();
+    if (op == QLatin1String("reg")) {
+        if (f.subjects.contains(code)) {
+            *why = QStringLiteral("code %1 registered twice").arg(code);
+            return false;
+        }
+        f.subjects.insert(code, Subject { nonEmpty(intent.value("ide").toObject()), {}, {} });
+        return true;
+    }
+    if (op == QLatin1String("answer") || op == QLatin1String("sheet")) {
+        auto it = f.subjects.find(code);
+        if (it == f.subjects.end()) {
+            *why = QStringLiteral("answers for unknown subject %1").arg(code);
+            return false;
+        }
+        if (op == QLatin1String("answer")) {
+            set(*rowOf(*it, intent.value("table").toString()), intent.value("column").toString(),
+                intent.value("value").toString());
+            return true;
+        }
+        for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
+            const QJsonObject cols = intent.value(table).toObject();
+            for (auto c = cols.begin(); c != cols.end(); ++c)
+                set(*rowOf(*it, table), c.key(), c.value().toString());
+        }
+        return true;
+    }
+    if (op == QLatin1String("tafrow")) {
+        if (!f.interpretations.contains(code))
+            f.interpretations.insert(code, QString());
+        return true;
+    }
+    if (op == QLatin1String("taf")) {
+        f.interpretations.insert(code, intent.value("text").toString());
+        return true;
+    }
+    if (op == QLatin1String("backup")) {
+        f.backups.insert(intent.value("file").toString(), f.subjects);
+        return true;
+    }
+    if (op == QLatin1String("restore")) {
+        const QString file = intent.value("file").toString();
+        if (!f.backups.contains(file)) {
+            *why = QStringLiteral("restore of unknown backup %1").arg(file);
+            return false;
+        }
+        const Subjects restored = f.backups.value(file);
+        const QString safety = ack.value("safety").toString();
+        if (!safety.isEmpty())
+            f.backups.insert(safety, f.subjects);
+        f.subjects = restored;
+        return true;
+    }
+    *why = QStringLiteral("unknown operation %1").arg(op);
+    return false;
+}
+
+bool readSubjects(const QString &path, Subjects *out, QStringList *problems)
+{
+    out->clear();
+    QString error;
+    bool read = true;
+    const bool opened = withDatabase(
+        path, true,
+        [&](QSqlDatabase &db) {
+            // Rows of every code in each of the three tables.
+            QMap<QString, QMap<QString, int>> rows; // code -> table -> count
+            for (const QString &table : { Schema::IDE, Schema::Answer, Schema::Answer2 }) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
+                    error = q.lastError().text();
+                    read = false;
+                    return;
+                }
+                const QSqlRecord rec = q.record();
+                while (q.next()) {
+                    const QString code = q.value(QStringLiteral("Code")).toString();
+                    ++rows[code][table];
+                    Subject &s = (*out)[code];
+                    QMap<QString, QString> &row = table == Schema::IDE ? s.ide : *rowOf(s, table);
+                    for (int i = 0; i < rec.count(); ++i) {
+                        const QString column = rec.fieldName(i);
+                        if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+                            || column == QLatin1String("Code"))
+                            continue;
+                        set(row, column, q.value(i).toString());
+                    }
+                }
+            }
+            for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+                for (const QString &table : { Schema::IDE, Schema::Answer, Schema::Answer2 })
+                    if (it.value().value(table) != 1)
+                        problems->append(QStringLiteral("%1: subject %2 has %3 %4 rows")
+                                             .arg(QDir(path).dirName(), it.key())
+                                             .arg(it.value().value(table))
+                                             .arg(table));
+        },
+        &error);
+    if (!opened || !read)
+        problems->append(QStringLiteral("%1 not read: %2").arg(path, error));
+    return opened && read;
+}
+
+Folder read(const QString &folder, QStringList *problems, int *temporaries)
+{
+    Folder f;
+    const QDir dir(folder);
+    readSubjects(dir.filePath(Schema::MainFile), &f.subjects, problems);
+    QString error;
+    bool read = false;
+    withDatabase(
+        dir.filePath(Schema::ThemeBFile), true,
+        [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT Code, Comment FROM TafSave ORDER BY rowid"))) {
+                error = q.lastError().text();
+                return;
+            }
+            while (q.next()) {
+                const QString code = q.value(0).toString();
+                if (f.interpretations.contains(code))
+                    problems->append(QStringLiteral("TafSave: two rows for subject %1").arg(code));
+                f.interpretations.insert(code, q.value(1).toString());
+            }
+            read = true;
+        },
+        &error);
+    if (!read)
+        problems->append(QStringLiteral("TafSave not read: %1").arg(error));
+
+    const QDir back(dir.filePath(Backup::FolderName));
+    for (const QString &name : back.entryList({ QStringLiteral("*.") + Backup::Extension }, QDir::Files)) {
+        Subjects content;
+        readSubjects(back.filePath(name), &content, problems);
+        f.backups.insert(name, content);
+    }
+    if (temporaries)
+        *temporaries = back.entryList({ QStringLiteral("*.part") }, QDir::Files).size()
+            + dir.entryList({ QStringLiteral("*.part") }, QDir::Files).size();
+    return f;
+}
+
+QString integrityProblem(const QString &path)
+{
+    QString result, error;
+    const bool opened = withDatabase(
+        path, false,
+        [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                error = q.lastError().text();
+                return;
+            }
+            QStringList lines;
+            while (q.next())
+                lines << q.value(0).toString();
+            result = lines.join(QLatin1Char('\n'));
+        },
+        &error);
+    if (!opened || !error.isEmpty())
+        return error.isEmpty() ? QStringLiteral("not opened") : error;
+    return result == QLatin1String("ok") ? QString() : result;
+}
+
+namespace
+{
+void compareRows(
+    const QString &where, const QMap<QString, QString> &want, const QMap<QString, QString> &have, QStringList *out)
+{
+    QStringList columns = want.keys() + have.keys();
+    columns.removeDuplicates();
+    for (const QString &c : columns)
+        if (want.value(c) != have.value(c))
+            out->append(QStringLiteral("%1 column %2: expected \"%3\", found \"%4\"")
+                            .arg(where, c, want.value(c), have.value(c)));
+}
+
+void compareSubjects(const QString &where, const Subjects &want, const Subjects &have, QStringList *out)
+{
+    QStringList codes = want.keys() + have.keys();
+    codes.removeDuplicates();
+    for (const QString &code : codes) {
+        if (!have.contains(code)) {
+            out->append(QStringLiteral("%1: subject %2 is missing").arg(where, code));
+        } else if (!want.contains(code)) {
+            out->append(QStringLiteral("%1: subject %2 should not be there").arg(where, code));
+        } else {
+            const QString at = QStringLiteral("%1: subject %2").arg(where, code);
+            compareRows(at + QStringLiteral(" IDE"), want[code].ide, have[code].ide, out);
+            compareRows(at + QStringLiteral(" Answer"), want[code].answer, have[code].answer, out);
+            compareRows(at + QStringLiteral(" Answer2"), want[code].answer2, have[code].answer2, out);
+        }
+    }
+}
+} // namespace
+
+QStringList differences(const Folder &expected, const Folder &actual, const Subjects *allowedExtra, QString *extraName)
+{
+    QStringList out;
+    compareSubjects(Schema::MainFile, expected.subjects, actual.subjects, &out);
+    QStringList codes = expected.interpretations.keys() + actual.interpretations.keys();
+    codes.removeDuplicates();
+    for (const QString &code : codes) {
+        if (expected.interpretations.contains(code) != actual.interpretations.contains(code))
+            out << QStringLiteral("TafSave: row of subject %1 %2")
+                       .arg(code, actual.interpretations.contains(code) ? "should not be there" : "is missing");
+        else if (expected.interpretations.value(code) != actual.interpretations.value(code))
+            out << QStringLiteral("TafSave: subject %1: expected \"%2\", found \"%3\"")
+                       .arg(code, expected.interpretations.value(code), actual.interpretations.value(code));
+    }
+    QString extra;
+    for (auto it = actual.backups.cbegin(); it != actual.backups.cend(); ++it) {
+        if (expected.backups.contains(it.key())) {
+            compareSubjects(it.key(), expected.backups.value(it.key()), it.value(), &out);
+        } else if (allowedExtra && extra.isEmpty() && *allowedExtra == it.value()) {
+            extra = it.key();
+        } else {
+            out << QStringLiteral("backup %1 should not be there").arg(it.key());
+        }
+    }
+    for (auto it = expected.backups.cbegin(); it != expected.backups.cend(); ++it)
+        if (!actual.backups.contains(it.key()))
+            out << QStringLiteral("backup %1 is missing").arg(it.key());
+    if (extraName)
+        *extraName = extra;
+    return out;
+}
+
+} // namespace DataState

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Ends the process with SIGKILL just before its n-th change to a file: a
+// write, sync, truncation or deletion made by the database engine (through
+// a pass-through layer installed as its default file system), or a piece of
+// a file copy (step() is called before each).  Counting these moments lets
+// a kill land between any two of them, where a kill at a random time would
+// seldom land.
+namespace IoKillSwitch
+{
+
+// Installs the pass-through layer; killBefore 0 never kills.  Call before
+// any database is opened.
+bool install(qint64 killBefore);
+
+// Kills just before the first write that makes an existing database file of
+// that name (e.g. "DBpalor.mdb") longer: the moment a commit has written the
+// file's first page, whose header gives the new length, and not yet the
+// pages that make the file that long.
+void killWhenGrowing(const QString &fileName);
+
+// One more change; kills when its turn has come.
+void step();
+
+// Changes counted so far.
+qint64 count();
+
+} // namespace IoKillSwitch

@@ -1,0 +1,104 @@
+// The crash campaign: the program at work (crash_worker) is killed with
+// SIGKILL at random moments, again and again on one data folder; after each
+// kill the folder must start normally and hold every write the program had
+// acknowledged, nothing half-written.
+//
+//   PALLORA_CRASH_TRIALS  number of kills (default 10)
+//   PALLORA_CRASH_SEED    seed of the campaign (default 20240617)
+//   PALLORA_CRASH_KEEP=1  keeps the data folder and the log
+#include "CrashTrials.h"
+#include "store/Schema.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace
+{
+int envNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? v : fallback;
+}
+} // namespace
+
+class TestCrashCampaign : public QObject
+{
+    Q_OBJECT
+private slots:
+    void campaign();
+    void killedAsAFileGrows_data();
+    void killedAsAFileGrows();
+};
+
+// Half of the kills come from here at a random time; the other half at a
+// random one of the worker's counted changes to its files, which reaches the
+// moments between two writes of one commit that a timer seldom hits.
+void TestCrashCampaign::campaign()
+{
+    CrashTrials trials;
+    QVERIFY(trials.isValid());
+    QRandomGenerator rng(quint32(envNumber("PALLORA_CRASH_SEED", 20240617)));
+    const int count = envNumber("PALLORA_CRASH_TRIALS", 10);
+    int atChange = 0, atTime = 0;
+    for (int trial = 1; trial <= count; ++trial) {
+        const QString label = QStringLiteral("trial %1").arg(trial);
+        const bool byChange = rng.bounded(2) == 0;
+        const qint64 killBefore = rng.bounded(1, 4000);
+        const int delayMs = rng.bounded(50, 3000);
+        const quint32 seed = rng.generate();
+        if (byChange)
+            trials.run(label, seed, { QStringLiteral("--kill-before"), QString::number(killBefore) }, 0);
+        else
+            trials.run(label, seed, {}, delayMs);
+        if (!QTest::currentTestFailed())
+            trials.check(label);
+        if (QTest::currentTestFailed()) {
+            trials.keep();
+            return;
+        }
+        ++(byChange ? atChange : atTime);
+    }
+    QString operations;
+    for (auto it = trials.byOperation.cbegin(); it != trials.byOperation.cend(); ++it)
+        operations += QStringLiteral(" %1=%2").arg(it.key()).arg(it.value());
+    qInfo("crash campaign: %d trials (%d killed at a counted file change, %d at a random time, %d during start-up); "
+          "%d acknowledged writes checked, lost 0;%s; unacknowledged at the kill: %d landed, %d not landed, %d "
+          "without effect; %d temporary copy files left",
+        count, atChange, atTime, trials.killedStarting, trials.acknowledged, qPrintable(operations), trials.landed,
+        trials.notLanded, trials.noDifference, trials.temporaries);
+    if (qEnvironmentVariableIsSet("PALLORA_CRASH_KEEP"))
+        trials.keep();
+}
+
+// The narrowest moment of a commit that makes a database file longer: its
+// first page (whose header gives the new length) is written, the pages
+// that make the file that long are not.  The next start must roll the
+// commit back, not refuse the file as cut short.
+void TestCrashCampaign::killedAsAFileGrows_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("registrations") << Schema::MainFile << "reg";
+    QTest::newRow("interpretations") << Schema::ThemeBFile << "taf";
+}
+
+void TestCrashCampaign::killedAsAFileGrows()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, operation);
+    CrashTrials trials;
+    QVERIFY(trials.isValid());
+    trials.run(QStringLiteral("growing"), 7,
+        { QStringLiteral("--kill-when-growing"), file, QStringLiteral("--only"), operation }, 0);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(QFileInfo(trials.folder() + QLatin1Char('/') + file + QStringLiteral("-journal")).size() > 0);
+    trials.check(QStringLiteral("killed as %1 grew").arg(file));
+    if (QTest::currentTestFailed())
+        trials.keep();
+    QVERIFY(trials.acknowledged > 0);
+}
+
+QTEST_GUILESS_MAIN(TestCrashCampaign)
+#include "tst_crashcampaign.moc"
