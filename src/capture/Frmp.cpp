@@ -12,6 +12,7 @@
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/TextRules.h"
+#include "store/Transaction.h"
 #include "store/Twips.h"
 
 #include <QLabel>
@@ -301,15 +302,40 @@ bool Frmp::SaveSheet()
 
 bool Frmp::writeSheet()
 {
-    QStringList errors;
-    for (RecordSet *rs : { m_answer, m_answer2 })
-        if (rs->isDirty() && !rs->update())
-            errors << rs->lastError();
-    if (!errors.isEmpty()) {
+    // The subject's two rows are written in one transaction: a sheet is
+    // stored whole or not at all, so a failure or a crash between the two
+    // writes never leaves half of the answers stored.
+    QList<RecordSet *> dirty;
+    QList<QHash<QString, QString>> typed;
+    for (RecordSet *rs : { m_answer, m_answer2 }) {
+        if (!rs->isDirty())
+            continue;
+        QHash<QString, QString> values;
+        for (const QString &column : rs->columns())
+            values.insert(column, rs->value(column));
+        dirty << rs;
+        typed << values;
+    }
+    QString error;
+    if (!dirty.isEmpty()) {
+        Transaction t(Schema::MainFile);
+        if (!t.isActive())
+            error = t.lastError();
+        for (RecordSet *rs : std::as_const(dirty))
+            if (error.isEmpty() && !rs->update())
+                error = rs->lastError();
+        if (error.isEmpty() && !t.commit())
+            error = t.lastError();
+    }
+    if (!error.isEmpty()) {
+        // Nothing was stored: the rows show what is stored again and every
+        // answer typed is pending once more, to be saved later.
+        for (int i = 0; i < dirty.size(); ++i)
+            keepTyped(dirty[i], typed[i]);
         Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
             QStringLiteral("تغييرات ذخيره نشد؛ پاسخها هنوز در پاسخنامه هستند و مي توانيد دوباره ذخيره "
                            "کنيد.\n%1")
-                .arg(errors.join(QLatin1Char('\n'))));
+                .arg(error));
         return false;
     }
     m_unsaved = false;
@@ -317,6 +343,16 @@ bool Frmp::writeSheet()
     // the keyboard from the items.
     ShowPassingNotice(this, Saved);
     return true;
+}
+
+void Frmp::keepTyped(RecordSet *rs, const QHash<QString, QString> &typed)
+{
+    if (rs->isDirty())
+        rs->cancelUpdate();
+    rs->setFilter(QStringLiteral("code"), m_code);
+    AnswerStore::ensureRow(*rs, m_code);
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        rs->setValue(it.key(), it.value());
 }
 
 void Frmp::moveFocus(SheetItemRow *from, int step)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QVector>
 
@@ -45,6 +46,8 @@ private:
     void enableSubjectButtons(bool on);
     void dropPendingRows();
     bool writeSheet(); // writes the two rows; tells a failure
+    // After a failed write: the row as stored, with the typed values pending.
+    void keepTyped(RecordSet *rs, const QHash<QString, QString> &typed);
     bool hasCodeOrTell();
     RecordSet *answerSetFor(int item) const;
 

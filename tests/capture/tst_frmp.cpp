@@ -31,6 +31,7 @@ private slots:
     void doubleClickClearsAnswer();
     void practiceChangesAreWrittenBySaveOnly();
     void subjectWithoutAnswerRows();
+    void failedSaveIsShownAndKept_data();
     void failedSaveIsShownAndKept();
     void exitDiscardsUnwrittenChanges();
     void leavingWithUnwrittenChangesAsks_data();
@@ -247,11 +248,23 @@ void TestFrmp::subjectWithoutAnswerRows()
             QStringLiteral("1"));
 }
 
+// Either half of the answers failing to be written stores nothing of the
+// sheet (a crash between the two writes must not leave half of it stored);
+// everything typed stays on the sheet and is stored by the next save.
+void TestFrmp::failedSaveIsShownAndKept_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("items 101-187 fail") << "Answer2";
+    QTest::newRow("items 1-100 fail") << "Answer";
+}
+
 void TestFrmp::failedSaveIsShownAndKept()
 {
+    QFETCH(QString, failing);
     choose(QStringLiteral("12"));
-    QVERIFY(m_folder->failWrites(Schema::MainFile, "Answer2"));
+    QVERIFY(m_folder->failWrites(Schema::MainFile, failing));
     QTest::mouseClick(opt(1, 5), Qt::LeftButton);
+    QTest::mouseClick(child<ChoiceButton>("OptB(2)"), Qt::LeftButton);
     child<QLineEdit>("Text3")->setText(QStringLiteral("3"));
     QTest::mouseClick(opt(3, 120), Qt::LeftButton);
     child<QPushButton>("Cmdnext")->click();
@@ -259,15 +272,19 @@ void TestFrmp::failedSaveIsShownAndKept()
     QCOMPARE(m_prompts->messages.size(), 1);
     QCOMPARE(m_prompts->messages[0].icon, QMessageBox::Warning);
     QVERIFY(stored("Answer2", "120").isEmpty());
+    QVERIFY(stored("Answer", "5").isEmpty());
+    QVERIFY(stored("Answer", "B").isEmpty());
     QCOMPARE(child<QLineEdit>("Text13")->text(), QStringLiteral("1")); // the next turn tries again
     QVERIFY(opt(3, 120)->isChecked());
+    QVERIFY(opt(1, 5)->isChecked());
 
     // Once the store takes writes again nothing typed has been lost.
-    QVERIFY(m_folder->exec(Schema::MainFile, "DROP TRIGGER fail_upd_Answer2"));
+    QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("DROP TRIGGER fail_upd_%1").arg(failing)));
     child<QPushButton>("Command1")->click();
     QCOMPARE(m_prompts->notices, QStringList { Saved });
     QCOMPARE(stored("Answer2", "120"), QStringLiteral("1"));
     QCOMPARE(stored("Answer", "5"), QStringLiteral("3"));
+    QCOMPARE(stored("Answer", "B"), QStringLiteral("0"));
 }
 
 void TestFrmp::exitDiscardsUnwrittenChanges()
