@@ -98,7 +98,9 @@ bool seed(QSqlDatabase &db, const QString &fileName, QString *error)
     return true;
 }
 
-bool looksLikeSqlite(const QString &path, QString *why)
+// The header of a database file of this program; with lengthToo, the
+// length the header gives against the file's.
+bool looksLikeSqlite(const QString &path, QString *why, bool lengthToo)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -116,7 +118,7 @@ bool looksLikeSqlite(const QString &path, QString *why)
     const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
     const quint32 changeCounter = qFromBigEndian<quint32>(head.constData() + 24);
     const quint32 validFor = qFromBigEndian<quint32>(head.constData() + 92);
-    if (pageSize < 512 || (changeCounter == validFor && quint64(f.size()) < quint64(pages) * pageSize)) {
+    if (pageSize < 512 || (lengthToo && changeCounter == validFor && quint64(f.size()) < quint64(pages) * pageSize)) {
         *why = tr("فايل ناقص است (بخشي از آن از دست رفته است)");
         return false;
     }
@@ -161,8 +163,14 @@ QString probeTable(QSqlDatabase &db, const QString &table)
 
 QString Provisioner::check(const QString &path, const QString &fileName, Depth depth)
 {
+    // A commit cut short by a crash or a power cut leaves its journal beside
+    // the file, and the file itself half-written: its header may already give
+    // a length the file does not have yet.  The database engine rolls such a
+    // commit back when the file is opened below; only then can the length
+    // be judged.
+    const bool journal = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
     QString why;
-    if (!looksLikeSqlite(path, &why))
+    if (!looksLikeSqlite(path, &why, !journal))
         return why;
 
     const QString name = QStringLiteral("pallora-check:%1").arg(path);
@@ -207,6 +215,8 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
         }
     }
     QSqlDatabase::removeDatabase(name);
+    if (journal && !looksLikeSqlite(path, &why, true))
+        problem = why;
     return problem;
 }
 

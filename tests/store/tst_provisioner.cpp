@@ -139,6 +139,10 @@ void TestProvisioner::refusesForeignFiles_data()
                                 << "خالي";
     QTest::newRow("truncated") << Schema::MainFile << "truncated"
                                << "ناقص";
+    // A journal beside the file that holds no commit to roll back does not
+    // excuse a file cut short.
+    QTest::newRow("truncated beside a stray journal") << Schema::MainFile << "truncatedjournal"
+                                                      << "ناقص";
     QTest::newRow("missing table") << Schema::ThemeBFile << "notable"
                                    << "TafSave";
     QTest::newRow("missing column") << Schema::MainFile << "nocolumn"
@@ -166,10 +170,13 @@ void TestProvisioner::refusesForeignFiles()
     } else if (kind == "empty") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    } else if (kind == "truncated") {
+    } else if (kind == "truncated" || kind == "truncatedjournal") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.resize(f.size() / 2));
+        QFile journal(path + "-journal");
+        QVERIFY(kind == "truncated" || journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(1024, '\0'));
     } else if (kind == "notable") {
         QVERIFY(folder.exec(file, "DROP TABLE TafSave"));
     } else if (kind == "nocolumn") {
