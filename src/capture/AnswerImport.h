@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class RecordSet;
+
+// Storing the answers read from a workbook for one subject.
+namespace AnswerImport
+{
+
+// Filters the subjects record set (IDE) by the code as typed, then, when
+// nothing matches, by the code with its blanks removed and its digits in
+// ASCII.  Returns the code that matched, or an empty text.
+QString findSubject(RecordSet &subjects, const QString &typed);
+
+enum class Status {
+    Saved,
+    NoSubject, // IDE holds no subject of that code: nothing written
+    Failed, // the store refused: nothing written
+};
+
+// Writes AnswerWorkbook::storedText of each of the 187 cells into the
+// subject's Answer row (items 1-100) and Answer2 row (101-187), adding a
+// missing row, all in one transaction: either every value is stored or none.
+Status save(const QString &code, const QStringList &cells, QString *error);
+
+} // namespace AnswerImport
