@@ -4,9 +4,11 @@
 #include "app/ClinicContactBlock.h"
 #include "app/FieldBinder.h"
 #include "app/RegistrationPanel.h"
+#include "capture/FrmFile.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
 #include "profile/ChartWindows.h"
+#include "registry/FrmCode.h"
 #include "scoring/FrmkLID.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
@@ -495,12 +497,23 @@ void Frm1::openScoring()
 
 void Frm1::openCodeLookup()
 {
-    // The code lookup FrmCode takes over: handOverTo(FrmCode).
+    // The code lookup takes the main window's place; when it closes the
+    // main window loads again.
+    auto *lookup = new FrmCode;
+    QPointer<Frm1> self(this);
+    connect(lookup, &FrmCode::finished, qApp, [self] {
+        if (self)
+            self->returnFromHandover();
+        else
+            Frm1::showNew();
+    });
+    handOverTo(lookup);
 }
 
 void Frm1::openSubjectFile()
 {
-    // The Excel answer import FrmFile opens modally over this window.
+    FrmFile file(this, m_openUrl);
+    file.exec();
 }
 
 void Frm1::openAnswerSheet()

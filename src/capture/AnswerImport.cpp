@@ -4,23 +4,10 @@
 #include "capture/AnswerWorkbook.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
-#include "store/TextRules.h"
 #include "store/Transaction.h"
 
 namespace AnswerImport
 {
-
-QString findSubject(RecordSet &subjects, const QString &typed)
-{
-    subjects.setFilter(QStringLiteral("code"), typed);
-    if (subjects.hasCurrent())
-        return typed;
-    const QString plain = TextRules::toAsciiDigits(typed.trimmed());
-    if (plain.isEmpty() || plain == typed)
-        return {};
-    subjects.setFilter(QStringLiteral("code"), plain);
-    return subjects.hasCurrent() ? plain : QString();
-}
 
 Status save(const QString &code, const QStringList &cells, QString *error)
 {

@@ -3,16 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-class RecordSet;
-
 // Storing the answers read from a workbook for one subject.
 namespace AnswerImport
 {
-
-// Filters the subjects record set (IDE) by the code as typed, then, when
-// nothing matches, by the code with its blanks removed and its digits in
-// ASCII.  Returns the code that matched, or an empty text.
-QString findSubject(RecordSet &subjects, const QString &typed);
 
 enum class Status {
     Saved,

@@ -17,7 +17,12 @@ void usage(QTextStream &err)
            "commands:\n"
            "  init                      provision the data folder and print where it is\n"
            "  scores [--code CODE] [--format csv|json]\n"
-           "                            scores of one or all subjects\n";
+           "                            scores of one or all subjects\n"
+           "  template OUT.xlsx         write the blank answer workbook\n"
+           "  import-xlsx --code CODE FILE\n"
+           "                            store a subject's answers from an answer workbook\n"
+           "  import-items [--dry-run] FILE\n"
+           "                            replace the item texts from a workbook or CSV (id, QUS, A, B, C)\n";
 }
 } // namespace
 
@@ -43,6 +48,12 @@ int run(const QStringList &arguments)
         return init(rest);
     if (command == QLatin1String("scores"))
         return scores(rest);
+    if (command == QLatin1String("template"))
+        return answerTemplate(rest);
+    if (command == QLatin1String("import-xlsx"))
+        return importXlsx(rest);
+    if (command == QLatin1String("import-items"))
+        return importItems(rest);
     usage(err);
     return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
 }

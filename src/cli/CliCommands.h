@@ -11,5 +11,8 @@ int run(const QStringList &arguments);
 int init(const QStringList &args);
 // Declared here, defined by the subsystem that owns the command.
 int scores(const QStringList &args);
+int answerTemplate(const QStringList &args);
+int importXlsx(const QStringList &args);
+int importItems(const QStringList &args);
 
 } // namespace CliCommands

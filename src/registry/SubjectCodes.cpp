@@ -18,6 +18,18 @@ QString nextOf(const QString &code)
 }
 } // namespace
 
+QString find(RecordSet &subjects, const QString &typed)
+{
+    subjects.setFilter(QStringLiteral("code"), typed);
+    if (subjects.hasCurrent())
+        return typed;
+    const QString plain = TextRules::toAsciiDigits(typed.trimmed());
+    if (plain.isEmpty() || plain == typed)
+        return {};
+    subjects.setFilter(QStringLiteral("code"), plain);
+    return subjects.hasCurrent() ? plain : QString();
+}
+
 bool isTaken(RecordSet &subjects, const QString &code)
 {
     subjects.setFilter(QStringLiteral("code"), code);

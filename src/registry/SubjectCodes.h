@@ -13,4 +13,10 @@ namespace SubjectCodes
 {
 QString suggest(RecordSet &subjects);
 bool isTaken(RecordSet &subjects, const QString &code);
+
+// A subject looked up by a typed code: the subjects record set is filtered
+// by the code as typed, then, when nothing matches, by the code with its
+// blanks removed and its digits in ASCII.  Returns the code that matched
+// (the record set is left on that subject), or an empty text.
+QString find(RecordSet &subjects, const QString &typed);
 }
