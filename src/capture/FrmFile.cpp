@@ -89,6 +89,7 @@ void FrmFile::buildControls()
     caption->setObjectName(QStringLiteral("SkinLabel1"));
     caption->setFont(font);
     caption->setGeometry(Twips::rect(5055, 120, 1545, 450));
+    caption->setContentsMargins(4, 0, 6, 0);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("SkinLblName"));
     m_name->setFont(font);

@@ -101,6 +101,9 @@ QComboBox *FrmCode::namePicker(NameListModel *names, const char *objectName)
     combo->setObjectName(QLatin1String(objectName));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The combo box's own completer would read the whole list to complete
+    // from it, so it goes before the list is set.
+    delete combo->completer();
     combo->setModel(names);
     combo->setMaxVisibleItems(15);
     // Completion from the whole column as one types (the list itself holds
