@@ -35,6 +35,15 @@ void WorkbookSheet::setText(int row, int column, const QString &text)
     m_lastRow = qMax(m_lastRow, row);
 }
 
+QList<WorkbookSheet::Cell> WorkbookSheet::cells() const
+{
+    QList<Cell> out;
+    out.reserve(m_cells.size());
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        out << Cell { int(it.key() >> 32), int(it.key() & 0xffffffffu), it.value() };
+    return out;
+}
+
 namespace Workbook
 {
 

@@ -20,6 +20,12 @@ public:
     int lastRow() const { return m_lastRow; } // 0 when no cell holds anything
     void setText(int row, int column, const QString &text);
 
+    struct Cell {
+        int row, column;
+        QString text;
+    };
+    QList<Cell> cells() const; // the cells holding something, in no order
+
 private:
     QHash<quint64, QString> m_cells;
     int m_lastRow = 0;

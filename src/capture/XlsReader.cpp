@@ -1,7 +1,20 @@
 #include "capture/XlsReader.h"
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <freexl.h>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace Workbook
 {
@@ -44,9 +57,8 @@ int findSheet(const void *h, const QString &sheetName, QString *name)
     }
     return -1;
 }
-} // namespace
-
-Result readXls(const QString &path, const QString &sheetName, Range keep)
+// FreeXL in this process.
+Result readXlsHere(const QString &path, const QString &sheetName, Range keep)
 {
     const QByteArray local = QFile::encodeName(path);
     QString name;
@@ -124,6 +136,139 @@ Result readXls(const QString &path, const QString &sheetName, Range keep)
         }
     }
     return r;
+}
+
+#ifdef Q_OS_UNIX
+constexpr int TimeLimitMs = 3000;
+constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
+constexpr qint64 MaxAnswer = 64 * 1024 * 1024;
+
+QByteArray serialize(const Result &r)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    const QList<WorkbookSheet::Cell> cells = r.sheet.cells();
+    s << qint32(r.error) << r.detail << r.sheet.name << qint32(cells.size());
+    for (const WorkbookSheet::Cell &c : cells)
+        s << qint32(c.row) << qint32(c.column) << c.text;
+    return out;
+}
+
+bool deserialize(const QByteArray &data, Result *r)
+{
+    QDataStream s(data);
+    qint32 error = 0, count = 0;
+    s >> error >> r->detail >> r->sheet.name >> count;
+    if (s.status() != QDataStream::Ok || count < 0)
+        return false;
+    r->error = Error(error);
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 row = 0, column = 0;
+        QString text;
+        s >> row >> column >> text;
+        if (s.status() != QDataStream::Ok)
+            return false;
+        r->sheet.setText(row, column, text);
+    }
+    return true;
+}
+
+[[noreturn]] void runChild(int fd, const QString &path, const QString &sheetName, Range keep)
+{
+    // A damaged file may crash FreeXL or make it ask for all memory: here
+    // that ends this process only.
+    for (int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
+        signal(sig, SIG_DFL);
+    // Its complaints on the way out are not the user's concern.
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0)
+        dup2(quiet, STDERR_FILENO);
+    const rlimit memory { MemoryLimit, MemoryLimit }, noCore { 0, 0 };
+    setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_CORE, &noCore);
+    const QByteArray out = serialize(readXlsHere(path, sheetName, keep));
+    qint64 done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::write(fd, out.constData() + done, size_t(out.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            _exit(2);
+        done += n;
+    }
+    _exit(0);
+}
+#endif
+} // namespace
+
+// FreeXL reads a damaged .xls past its buffers at times, so it runs in a
+// child process with a memory and a time limit; whatever goes wrong there
+// is a damaged workbook here.
+Result readXls(const QString &path, const QString &sheetName, Range keep)
+{
+#ifdef Q_OS_UNIX
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return failed(Error::Damaged, QStringLiteral("no pipe for the .xls reader"));
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return failed(Error::Damaged, QStringLiteral("the .xls reader could not start"));
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        runChild(fds[1], path, sheetName, keep);
+    }
+    close(fds[1]);
+    QByteArray data;
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false, tooLarge = false;
+    char buffer[65536];
+    for (;;) {
+        const qint64 left = TimeLimitMs - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p { fds[0], POLLIN, 0 };
+        const int ready = poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data.append(buffer, int(n));
+        if (data.size() > MaxAnswer) {
+            tooLarge = true;
+            break;
+        }
+    }
+    close(fds[0]);
+    if (timedOut || tooLarge)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    if (timedOut)
+        return failed(Error::Damaged, QStringLiteral("the .xls reader took too long"));
+    if (tooLarge)
+        return failed(Error::TooLarge, QStringLiteral("too many cells"));
+    if (WIFSIGNALED(status))
+        return failed(Error::Damaged, QStringLiteral("the .xls reader stopped (signal %1)").arg(WTERMSIG(status)));
+    Result r;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !deserialize(data, &r))
+        return failed(Error::Damaged, QStringLiteral("the .xls reader failed"));
+    return r;
+#else
+    return readXlsHere(path, sheetName, keep);
+#endif
 }
 
 } // namespace Workbook

@@ -98,6 +98,8 @@ void TestWorkbook::refusedWorkbooks_data()
     QTest::newRow("xlsx with a password") << QByteArray() << "encrypted.xlsx" << E::Encrypted << O::Unreadable;
     QTest::newRow("xls with a password") << QByteArray() << "encrypted.xls" << E::Encrypted << O::Unreadable;
     QTest::newRow("ZIP password") << QByteArray() << "zip-password.xlsx" << E::Encrypted << O::Unreadable;
+    // FreeXL runs in a process of its own: its crash is a damaged workbook.
+    QTest::newRow("xls that crashes FreeXL") << QByteArray() << "freexl-crash.xls" << E::Damaged << O::Unreadable;
     QTest::newRow("no such file") << QByteArray() << "missing.xlsx" << E::NotFound << O::Unreadable;
     QTest::newRow("empty file") << QByteArray("") << QString() << E::NotWorkbook << O::Unreadable;
     QTest::newRow("text file") << QByteArray("id,QUS\n1,2\n") << QString() << E::NotWorkbook << O::Unreadable;

@@ -4,6 +4,10 @@ results are committed beside this script).
 
     /usr/bin/python3 tests/capture/workbooks/make_workbooks.py
 
+One file here is not made by this script: freexl-crash.xls is a damaged copy
+of libreoffice.xls on which FreeXL 1.0.6 crashes, found by tst_workbookfuzz
+(PALLORA_FUZZ_COUNT=40000, the 11,756th damaged .xls).
+
 Needs python3-openpyxl, libreoffice-calc-nogui (soffice), python3-uno and zip
 (Debian packages).  Every workbook holds the same answers; the tests
 expect the texts listed in ANSWERS below.
