@@ -112,7 +112,8 @@ void BenchFrmCode::deleteSubject()
         code->setText(QString::number(++next));
         w.DeleteSubject();
     }
-    QCOMPARE(prompts.notices.value(0), QStringLiteral("حذف با موفقيت انجام گرفت"));
+    // Every round deleted a subject (none ran out of subjects).
+    QCOMPARE(prompts.notices.count(QStringLiteral("حذف با موفقيت انجام گرفت")), prompts.notices.size());
 }
 
 PALLORA_GUI_TEST_MAIN(BenchFrmCode)
