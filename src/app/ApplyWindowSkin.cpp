@@ -22,6 +22,9 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &t, const QString &themeNam
 {
     if (!window)
         return;
+    // A style sheet already set keeps its palette against setPalette():
+    // a window skinned again (the main window, on a new theme) drops it first.
+    window->setStyleSheet(QString());
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, t.window);
     pal.setColor(QPalette::WindowText, t.windowText);

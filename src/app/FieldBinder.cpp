@@ -55,6 +55,28 @@ void FieldBinder::refresh(RecordSet *rs)
             show(it.key(), it.value());
 }
 
+void FieldBinder::store(RecordSet *rs)
+{
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        if (it.value().recordSet == rs && !qobject_cast<const QLabel *>(it.key()))
+            rs->setValue(it.value().column, shown(it.key()));
+}
+
+QString FieldBinder::shown(const QWidget *control)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(control))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(control))
+        return c->currentText();
+    if (auto *box = qobject_cast<const QCheckBox *>(control))
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(control))
+        return p->toPlainText();
+    if (auto *t = qobject_cast<const QTextEdit *>(control))
+        return t->toPlainText();
+    return {};
+}
+
 void FieldBinder::show(QWidget *control, const Binding &b)
 {
     const QString text = b.recordSet ? b.recordSet->value(b.column) : QString();

@@ -25,6 +25,10 @@ public:
 
     // Shows the current row again in every control bound to the record set.
     void refresh(RecordSet *recordSet);
+    // The other way round: puts what every control bound to the record set
+    // shows into its current row (for a row started after the form was
+    // filled).
+    void store(RecordSet *recordSet);
 
 private:
     struct Binding {
@@ -32,6 +36,7 @@ private:
         QString column;
     };
     void show(QWidget *control, const Binding &b);
+    static QString shown(const QWidget *control);
     void edited(QWidget *control, const QString &text);
 
     QHash<QWidget *, Binding> m_bindings;

@@ -1,15 +1,26 @@
 #include "app/Frm1.h"
 
+#include "app/About.h"
 #include "app/ApplyWindowSkin.h"
 #include "app/ClinicContactBlock.h"
+#include "app/ClinicForm.h"
 #include "app/FieldBinder.h"
+#include "app/ItemEditor.h"
 #include "app/RegistrationPanel.h"
+#include "app/SettingsMenu.h"
+#include "app/ThemeChooser.h"
 #include "capture/FrmFile.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
+#include "maintenance/AutoUpdateCheck.h"
+#include "maintenance/FrmUpdate.h"
+#include "maintenance/Progress.h"
+#include "maintenance/ReleaseInfo.h"
+#include "maintenance/exitpro.h"
 #include "profile/ChartWindows.h"
 #include "registry/FrmCode.h"
 #include "scoring/FrmkLID.h"
+#include "store/ClinicLogo.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
@@ -20,9 +31,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -121,7 +132,6 @@ Frm1 *Frm1::showNew()
 {
     auto *w = new Frm1;
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &Frm1::programEnding, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     w->show();
     return w;
 }
@@ -214,26 +224,11 @@ void Frm1::buildPanels()
     m_registration->setGeometry(Twips::rect(1200, 780, 7350, 2895));
     connect(m_register, &QPushButton::clicked, m_registration, &RegistrationPanel::StartRegistration);
 
-    // Settings panels: filled by the settings windows' own code.
-    m_settingsMenu = hiddenFrame(QStringLiteral("Frame8"), Twips::rect(3240, 3960, 5385, 3300), this);
-    m_clinicForm = hiddenFrame(QStringLiteral("Frame9"), Twips::rect(945, 90, 6660, 4980), this);
-    m_themeChooser = hiddenFrame(QStringLiteral("Frame6"), Twips::rect(3015, 1080, 3690, 2415), this);
-    m_itemEditor = hiddenFrame(QStringLiteral("Frame1"), Twips::rect(405, 270, 7485, 4470), this);
-
-    // The clinic name: the title line follows it as it is typed.
-    m_clinicName = new QLineEdit(m_clinicForm);
-    m_clinicName->setObjectName(QStringLiteral("ClinicName"));
-    connect(m_clinicName, &QLineEdit::textChanged, m_title, &QLabel::setText);
-    m_binder->bind(m_clinicName, m_sets["Adodc1"], QStringLiteral("Name"));
-    m_title->setText(m_clinicName->text());
+    buildSettings();
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("Image1"));
     m_logo->hide();
-    m_logoPreview = new QLabel(m_settingsMenu);
-    m_logoPreview->setObjectName(QStringLiteral("Picture2"));
-    m_logoPreview->setGeometry(Twips::rect(120, 240, 2745, 2265));
-    m_logoPreview->setFrameShape(QFrame::Box);
 
     m_contact = new QPlainTextEdit(this);
     m_contact->setObjectName(QStringLiteral("Txtmosh"));
@@ -257,6 +252,37 @@ void Frm1::buildPanels()
     close->setFont(Fonts::nazanin(12, true));
     close->setGeometry(Twips::rect(3000, 1860, 1350, 450));
     connect(close, &QPushButton::clicked, m_newVersion, &QWidget::hide);
+}
+
+void Frm1::buildSettings()
+{
+    m_settingsMenu = new SettingsMenu(this);
+    m_clinicForm = new ClinicForm(m_sets["Adodc1"], m_binder, this);
+    m_themeChooser = new ThemeChooser(this, this);
+    m_itemEditor = new ItemEditor(m_sets["Adodc7"], m_binder, this);
+
+    connect(m_settingsMenu, &SettingsMenu::themeChooserRequested, this, [this] {
+        runSettings();
+        m_themeChooser->open();
+    });
+    connect(m_settingsMenu, &SettingsMenu::clinicFormRequested, this, [this] {
+        runSettings();
+        m_clinicForm->open();
+    });
+    connect(m_settingsMenu, &SettingsMenu::itemEditorRequested, this, [this] {
+        HideWorkPanels();
+        m_itemEditor->open();
+    });
+    connect(m_settingsMenu, &SettingsMenu::logoRequested, this, [this] {
+        runSettings();
+        m_settingsMenu->chooseLogo();
+    });
+    connect(m_settingsMenu, &SettingsMenu::logoSaved, this, &Frm1::loadLogo);
+    connect(m_settingsMenu, &SettingsMenu::leaveRequested, this, &Frm1::HideWorkPanels);
+    connect(m_clinicForm, &ClinicForm::saved, this, &Frm1::BuildClinicContactBlock);
+    // The title line follows the clinic name as it is typed.
+    connect(m_clinicForm, &ClinicForm::clinicNameChanged, m_title, &QLabel::setText);
+    m_title->setText(m_clinicForm->clinicName());
 }
 
 void Frm1::buildLinkArea()
@@ -345,23 +371,20 @@ void Frm1::configureLinks()
 
 void Frm1::loadLogo()
 {
-    QImageReader reader(DataFolder::path(QStringLiteral("PalloraLogo.jpg")));
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    const QImage image = ClinicLogo::read(DataFolder::current());
+    if (image.isNull())
         m_logo->clear();
-        m_logoPreview->clear();
-        return;
-    }
-    m_logo->setPixmap(QPixmap::fromImage(image));
-    m_logoPreview->setPixmap(QPixmap::fromImage(
-        image.scaled(m_logoPreview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    else
+        m_logo->setPixmap(QPixmap::fromImage(image));
+    m_settingsMenu->showLogo(image);
 }
 
 void Frm1::HideWorkPanels()
 {
+    // The item editor too: left open, it covered the panel shown next.
     for (QWidget *panel : { static_cast<QWidget *>(m_themeChooser), static_cast<QWidget *>(m_registration),
-             static_cast<QWidget *>(m_settingsMenu), static_cast<QWidget *>(m_clinicForm) })
+             static_cast<QWidget *>(m_settingsMenu), static_cast<QWidget *>(m_clinicForm),
+             static_cast<QWidget *>(m_itemEditor) })
         panel->hide();
     m_register->setEnabled(true);
     // Re-read the subjects: a registration begun and not saved is dropped
@@ -398,9 +421,17 @@ void Frm1::setHelpText(QWidget *control)
 
 bool Frm1::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::Enter || (watched == m_menu && e->type() == QEvent::MouseMove))
-        if (auto *w = qobject_cast<QWidget *>(watched); w && (w == m_menu || w->parentWidget() == m_menu))
+    if (watched == m_menu && e->type() == QEvent::MouseMove) {
+        // Moves over a button reach the panel as well: the line follows
+        // whatever is under the pointer, not the panel as a whole.
+        QWidget *under = m_menu->childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+        while (under && under->parentWidget() != m_menu)
+            under = under->parentWidget();
+        setHelpText(under ? under : m_menu);
+    } else if (e->type() == QEvent::Enter) {
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->parentWidget() == m_menu)
             setHelpText(w);
+    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -465,6 +496,7 @@ void Frm1::runUpdate()
 
 void Frm1::runExit()
 {
+    m_clinicForm->settleEdits(); // before the settings row is re-read
     for (const char *name : { "Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc6" })
         m_sets[QLatin1String(name)]->refresh();
     HideWorkPanels();
@@ -524,17 +556,31 @@ void Frm1::openAnswerSheet()
 
 void Frm1::openAbout()
 {
-    // The About window opens modally over this window.
+    About about(this);
+    about.exec();
 }
 
 void Frm1::openUpdate()
 {
-    // The update window FrmUpdate opens modally over this window.
+    FrmUpdate update(m_links, {}, this);
+    if (update.exec() != QDialog::Accepted)
+        return;
+    Progress download(m_links, update.release().file.sha256, {}, this);
+    download.exec();
 }
 
 void Frm1::armUpdateCheck()
 {
-    // The automatic update check runs once, ten seconds after loading.
+    // Once per loading, ten seconds after it; a newer release shows Frame2.
+    auto *check = findChild<AutoUpdateCheck *>();
+    if (!check) {
+        check = new AutoUpdateCheck(ReleaseInfo::versionFileUrl(m_links), {}, this);
+        connect(check, &AutoUpdateCheck::newerRelease, this, [this] {
+            m_newVersion->show();
+            m_newVersion->raise();
+        });
+    }
+    check->arm();
 }
 
 void Frm1::returnFromHandover()
@@ -544,6 +590,7 @@ void Frm1::returnFromHandover()
     m_handover->setText(QStringLiteral("2"));
     for (RecordSet *rs : std::as_const(m_sets))
         rs->refresh();
+    armUpdateCheck();
     show();
     activateWindow();
 }
@@ -564,12 +611,16 @@ void Frm1::hideFor(QWidget *window)
 
 void Frm1::showExitWindow()
 {
-    // The exit window (backup or end) takes over here; until then leaving
-    // the main window ends the program.
+    // The exit window decides how the program ends; its cancel button brings
+    // back a main window loaded afresh.
     if (m_ending)
         return;
     m_ending = true;
-    emit programEnding();
+    auto *exit = new exitpro([] { Frm1::showNew(); });
+    exit->setAttribute(Qt::WA_DeleteOnClose);
+    exit->move(Twips::rect(5000, 1500, 0, 0).topLeft());
+    exit->show();
+    exit->activateWindow();
 }
 
 // Runs however the window closes: exit button, title bar, or a handover.

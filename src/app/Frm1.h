@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 
+class ClinicForm;
 class FieldBinder;
+class ItemEditor;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,6 +17,8 @@ class QFrame;
 class QToolButton;
 class RecordSet;
 class RegistrationPanel;
+class SettingsMenu;
+class ThemeChooser;
 
 // The main window: the menu of every command, the subject registration
 // panel, the settings panels, the vendor's links and the clinic's title.
@@ -30,7 +34,7 @@ public:
     explicit Frm1(UrlOpener openUrl = {}, QWidget *parent = nullptr);
 
     // Creates the main window, deleted when it closes, and shows it.  When
-    // it is left for good, the program ends.
+    // it is left without a handover, the exit window takes over.
     static Frm1 *showNew();
 
     void HideWorkPanels();
@@ -50,11 +54,6 @@ public:
 
     RecordSet *recordSet(const QString &name) const; // "Adodc1" .. "Adodc7"
 
-signals:
-    // The main window was left without a handover: the program ends (the
-    // exit window decides how, once it exists).
-    void programEnding();
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +64,7 @@ private:
     void buildMenu();
     void buildLinkArea();
     void buildPanels();
+    void buildSettings();
     void loadLogo();
     void configureLinks();
     void setHelpText(QWidget *button);
@@ -102,13 +102,15 @@ private:
     QLineEdit *m_handover; // Text3
     QPlainTextEdit *m_contact; // Txtmosh
     QString m_contactBlock;
-    QLineEdit *m_clinicName;
     QFrame *m_menu; // Frame7
     QPushButton *m_register; // Command1
     RegistrationPanel *m_registration; // Frame10
-    QFrame *m_settingsMenu, *m_clinicForm, *m_themeChooser, *m_itemEditor, *m_newVersion;
+    SettingsMenu *m_settingsMenu; // Frame8
+    ClinicForm *m_clinicForm; // Frame9
+    ThemeChooser *m_themeChooser; // Frame6
+    ItemEditor *m_itemEditor; // Frame1
+    QFrame *m_newVersion;
     QLabel *m_logo; // Image1
-    QLabel *m_logoPreview; // Picture2
     QPushButton *m_help, *m_channel, *m_softList; // CmdHelp, Cmandkanal, Command14
     QToolButton *m_banner; // Picture1
     QLabel *m_channelLine;

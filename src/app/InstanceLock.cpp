@@ -19,6 +19,12 @@ Held &held()
     static Held h;
     return h;
 }
+
+Problem &problem()
+{
+    static Problem p = Problem::None;
+    return p;
+}
 } // namespace
 
 bool isHeld(const QString &dataFolder)
@@ -37,11 +43,21 @@ bool acquire(const QString &dataFolder)
     // Only a dead owner makes a lock stale, never its age: the program may
     // run for days.
     file->setStaleLockTime(0);
-    if (!file->tryLock(0))
+    if (!file->tryLock(0)) {
+        // Held by a running program, or the folder cannot take the lock
+        // file at all (missing, read-only, no right to write).
+        problem() = file->error() == QLockFile::LockFailedError ? Problem::HeldByAnother : Problem::CannotWrite;
         return false;
+    }
+    problem() = Problem::None;
     held().folder = folder;
     held().file = std::move(file);
     return true;
+}
+
+Problem lastProblem()
+{
+    return problem();
 }
 
 void release()

@@ -13,6 +13,10 @@ inline const QString FileName = QStringLiteral("pallora.lock");
 // True when this process holds (or now takes) the lock of the folder.
 // Taking the lock of another folder gives up the one held before.
 bool acquire(const QString &dataFolder);
+
+// Why the last acquire() failed.
+enum class Problem { None, HeldByAnother, CannotWrite };
+Problem lastProblem();
 bool isHeld(const QString &dataFolder);
 void release();
 

@@ -1,5 +1,7 @@
 #include "app/Prompts.h"
 
+#include "app/PassingNotice.h"
+
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QPointer>
@@ -69,4 +71,13 @@ void ShowNotice(QWidget *owner, const QString &text, int periodMs)
             ok->click();
     });
     box.exec();
+}
+
+void ShowPassingNotice(QWidget *owner, const QString &text, int periodMs)
+{
+    if (g_hook) {
+        g_hook->notice(owner, text);
+        return;
+    }
+    PassingNotice::show(owner, text, periodMs);
 }

@@ -40,3 +40,9 @@ bool input(QWidget *owner, const QString &title, const QString &label, QString *
 // periodMs after it is shown exactly as if OK had been pressed, and returns
 // when it has closed either way.
 void ShowNotice(QWidget *owner, const QString &text, int periodMs = 1000);
+
+// The same notice drawn inside the owner's window without taking the
+// keyboard, for windows where the user types on without looking up (the
+// answer sheet): returns at once, and keys typed while it shows reach the
+// focused control in order.
+void ShowPassingNotice(QWidget *owner, const QString &text, int periodMs = 1000);

@@ -11,8 +11,14 @@ namespace Ravedizo
 Frm1 *Main(const std::function<bool()> &officePresent)
 {
     if (!InstanceLock::acquire(DataFolder::current())) {
-        Prompts::message(
-            nullptr, QMessageBox::Information, QStringLiteral("Warnnig"), QStringLiteral("برنامه در حال اجراست"));
+        if (InstanceLock::lastProblem() == InstanceLock::Problem::CannotWrite)
+            Prompts::message(nullptr, QMessageBox::Critical, QStringLiteral("Pallora"),
+                QStringLiteral("در پوشه داده ها نمي توان نوشت:\n%1\nپوشه وجود ندارد يا اجازه نوشتن در آن نيست. "
+                               "اجازه نوشتن را درست کنيد يا پوشه ديگري را با --data-dir بدهيد.")
+                    .arg(DataFolder::displayPath(DataFolder::current())));
+        else
+            Prompts::message(
+                nullptr, QMessageBox::Information, QStringLiteral("Warnnig"), QStringLiteral("برنامه در حال اجراست"));
         return nullptr;
     }
     if (officePresent && !officePresent())

@@ -174,13 +174,31 @@ void RegistrationPanel::StartRegistration()
 
 void RegistrationPanel::SuggestSubjectCode()
 {
-    const QString code = SubjectCodes::suggest(*m_rs.codes);
+    QString error;
+    const QString code = SubjectCodes::suggest(*m_rs.codes, &error);
     if (!code.isEmpty())
         m_code->setText(code);
+    else if (!error.isEmpty())
+        Prompts::message(window(), QMessageBox::Warning, QStringLiteral("پيام"),
+            QStringLiteral("کد پيشنهادي آزمودني خوانده نشد؛ کد را خودتان وارد کنيد.\n%1").arg(error));
 }
 
 void RegistrationPanel::SaveRegistration()
 {
+    if (!m_rs.subjects->isNew()) {
+        // The row could not be started when the form opened (the data file
+        // was held by another program): start it now, keeping the form.
+        {
+            const QSignalBlocker quiet(m_rs.subjects);
+            if (!m_rs.subjects->addNew()) {
+                Prompts::message(window(), QMessageBox::Critical, QStringLiteral("خطا در ذخيره"),
+                    QStringLiteral("اطلاعات آزمودني ذخيره نشد؛ اطلاعات فرم باقي مانده است.\n\n%1")
+                        .arg(m_rs.subjects->lastError()));
+                return;
+            }
+        }
+        m_binder->store(m_rs.subjects);
+    }
     copyListsToFields();
     // Digits typed on a Persian keyboard are stored as ASCII digits.
     for (QLineEdit *e : { m_code, m_age, m_date })

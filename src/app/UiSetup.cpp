@@ -1,5 +1,6 @@
 #include "app/UiSetup.h"
 
+#include "app/ScreenFit.h"
 #include "store/Fonts.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ void apply(QApplication &app)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     app.setFont(Fonts::nazanin(11, false));
+    ScreenFit::install(app);
 }
 
 } // namespace UiSetup

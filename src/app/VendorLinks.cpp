@@ -10,7 +10,10 @@ namespace
 // Only absolute web addresses are accepted; anything else counts as unset.
 QUrl webAddress(const QString &text)
 {
-    const QUrl url = QUrl::fromUserInput(text.trimmed());
+    QString t = text.trimmed();
+    if (!t.isEmpty() && !t.contains(QLatin1String("://")))
+        t.prepend(QLatin1String("https://"));
+    const QUrl url = QUrl::fromUserInput(t);
     if (text.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty())
         return {};
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
@@ -34,6 +37,9 @@ VendorLinks VendorLinks::load(const QString &dataFolder)
         channel.remove(0, 1);
     static const QRegularExpression handle(QStringLiteral("^[A-Za-z0-9_]{3,64}$"));
     v.m_channel = handle.match(channel).hasMatch() ? channel : QString();
+    static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    const QString mail = ini.value(QStringLiteral("email")).toString().trimmed();
+    v.m_email = email.match(mail).hasMatch() ? mail : QString();
     return v;
 }
 

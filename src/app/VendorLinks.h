@@ -10,7 +10,9 @@
 //   site=https://example.com
 //   shop=https://shop.example.com
 //   channel=example_channel
+//   email=support@example.com
 //
+// An address written without a scheme ("example.com") is taken as https.
 // An address that is not configured gives an empty QUrl, and the commands
 // that would open it stay disabled.
 class VendorLinks
@@ -24,6 +26,7 @@ public:
     QUrl site() const { return m_site; }
     QUrl shop() const { return m_shop; }
     QString channelHandle() const { return m_channel; } // without the "@"
+    QString email() const { return m_email; }
 
     // A path on the vendor's web site ("Soft/soft-list2.pdf"); empty when
     // the site is not configured.
@@ -36,4 +39,5 @@ private:
     QUrl m_site;
     QUrl m_shop;
     QString m_channel;
+    QString m_email;
 };

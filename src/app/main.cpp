@@ -4,6 +4,7 @@
 #include "app/OfficeCheck.h"
 #include "app/Prompts.h"
 #include "app/Ravedizo.h"
+#include "app/ScreenFit.h"
 #include "app/UiSetup.h"
 #include "store/DataFolder.h"
 #include "store/Startup.h"
@@ -12,8 +13,26 @@
 #include <QDir>
 #include <QMessageBox>
 
+namespace
+{
+class QuitOnFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    ScreenFit::prepare(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pallora"));
     QApplication::setOrganizationName(QStringLiteral("Pallora"));
@@ -36,7 +55,12 @@ int main(int argc, char *argv[])
         Prompts::message(nullptr, QMessageBox::Critical, QStringLiteral("Pallora"), s.message);
         return 1;
     }
-    if (!Ravedizo::Main(&OfficeCheck::docxHandlerPresent))
+    Frm1 *main = Ravedizo::Main(&OfficeCheck::docxHandlerPresent);
+    if (!main)
         return 0;
+    // For timing the start-up (bench/run_startup_bench.sh): end once the
+    // main window has been painted for the first time.
+    if (app.arguments().contains(QStringLiteral("--exit-when-shown")))
+        main->installEventFilter(new QuitOnFirstPaint(&app));
     return app.exec();
 }

@@ -7,7 +7,7 @@
 #include "capture/AnswerStore.h"
 #include "capture/AnswerTemplate.h"
 #include "capture/AnswerWorkbook.h"
-#include "registry/SubjectCodes.h"
+#include "store/CodeLookup.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
@@ -180,7 +180,7 @@ void FrmFile::chooseSubject()
     // Whatever was read belonged to the subject chosen before.
     m_unsaved = false;
     m_summary->clear();
-    const QString code = SubjectCodes::find(*m_subjects, typed);
+    const QString code = CodeLookup::filter(*m_subjects, typed);
     if (code.isEmpty()) {
         // Nothing can be read or saved until a registered subject is chosen.
         m_code.clear();

@@ -9,6 +9,7 @@
 #include "capture/TestInstructionsPanel.h"
 #include "capture/TestMaterial.h"
 #include "capture/TestSubjectPanel.h"
+#include "store/CodeLookup.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
@@ -151,13 +152,8 @@ bool FrmTest::StartTestSession()
         ShowNotice(owner, NeedCode);
         return false;
     }
-    m_answer->setFilter(QStringLiteral("code"), code);
-    const QString typed = TextRules::toAsciiDigits(code.trimmed());
-    if (m_answer->bof() && typed != code) {
-        code = typed; // Persian digits or stray blanks around the code
-        m_answer->setFilter(QStringLiteral("code"), code);
-    }
-    if (m_answer->bof()) {
+    code = CodeLookup::filter(*m_answer, code);
+    if (code.isEmpty()) {
         ShowNotice(owner, NoSubject);
         return false;
     }

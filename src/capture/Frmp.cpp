@@ -7,6 +7,7 @@
 #include "capture/SheetItemRow.h"
 #include "capture/SheetPage.h"
 #include "capture/TestMaterial.h"
+#include "store/CodeLookup.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
@@ -184,14 +185,8 @@ void Frmp::ChooseSheetSubject()
     if (m_unsaved && !m_code.isEmpty() && !SaveSheet())
         return;
     dropPendingRows();
-    QString code = m_codeField->text();
-    m_ide->setFilter(QStringLiteral("Code"), code);
-    const QString typed = TextRules::toAsciiDigits(code.trimmed());
-    if (m_ide->bof() && typed != code) {
-        code = typed;
-        m_ide->setFilter(QStringLiteral("Code"), code);
-    }
-    if (m_ide->bof()) {
+    const QString code = CodeLookup::filter(*m_ide, m_codeField->text());
+    if (code.isEmpty()) {
         ShowNotice(this, NoSubject);
         enableSubjectButtons(false);
         for (SheetPage *page : std::as_const(m_pages))
@@ -301,6 +296,11 @@ bool Frmp::SaveSheet()
 {
     if (!hasCodeOrTell() || m_code.isEmpty())
         return false;
+    return writeSheet();
+}
+
+bool Frmp::writeSheet()
+{
     QStringList errors;
     for (RecordSet *rs : { m_answer, m_answer2 })
         if (rs->isDirty() && !rs->update())
@@ -313,7 +313,9 @@ bool Frmp::SaveSheet()
         return false;
     }
     m_unsaved = false;
-    ShowNotice(this, Saved);
+    // The sheet is typed on without looking up: the notice must not take
+    // the keyboard from the items.
+    ShowPassingNotice(this, Saved);
     return true;
 }
 
@@ -336,6 +338,15 @@ void Frmp::moveFocus(SheetItemRow *from, int step)
 
 void Frmp::reject()
 {
+    if (m_unsaved && !m_code.isEmpty()) {
+        const auto answer = Prompts::message(this, QMessageBox::Question, QStringLiteral("پاسخنامه"),
+            QStringLiteral("پاسخهاي واردشده براي اين آزمودني هنوز ذخيره نشده است. ذخيره شود؟"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes && !writeSheet())
+            return; // the failure was shown; the answers stay on the sheet
+    }
     dropPendingRows();
     m_unsaved = false;
     m_changed->setText(QStringLiteral("0"));

@@ -29,7 +29,9 @@ public:
     int shownPage() const; // 1..4, 0 while no page is shown
 
 public slots:
-    void reject() override; // "خروج": unwritten changes are dropped
+    // "خروج", Esc and the close box: with unwritten changes the user is
+    // asked whether to save them (Yes / No / Cancel).
+    void reject() override;
 
 private:
     void buildControls();
@@ -42,6 +44,7 @@ private:
     void moveFocus(SheetItemRow *from, int step);
     void enableSubjectButtons(bool on);
     void dropPendingRows();
+    bool writeSheet(); // writes the two rows; tells a failure
     bool hasCodeOrTell();
     RecordSet *answerSetFor(int item) const;
 

@@ -18,6 +18,17 @@ void usage(QTextStream &err)
            "  init                      provision the data folder and print where it is\n"
            "  scores [--code CODE] [--format csv|json]\n"
            "                            scores of one or all subjects\n"
+           "  report --code CODE [--code CODE ...] --kind KIND --pdf OUT\n"
+           "                            profile reports or scoring sheets as a PDF file;\n"
+           "                            KIND: bar-iranian, bar-foreign, line-iranian,\n"
+           "                            line-foreign, paired (two codes) or sheet\n"
+           "  docx --code CODE [--code CODE] --kind KIND --out OUT.docx\n"
+           "                            a chart with its interpretation as a Word document\n"
+           "  check                     read every file of the data folder in full and\n"
+           "                            say what is wrong (exit 0 when all is sound)\n"
+           "  backup --to FILE [--replace]\n"
+           "                            copy the database to FILE\n"
+           "  restore FILE              put a backup in place of the database\n"
            "  template OUT.xlsx         write the blank answer workbook\n"
            "  import-xlsx --code CODE FILE\n"
            "                            store a subject's answers from an answer workbook\n"
@@ -38,6 +49,11 @@ int init(const QStringList &args)
     return 0;
 }
 
+bool needsGraphics(const QString &command)
+{
+    return command == QLatin1String("report") || command == QLatin1String("docx");
+}
+
 int run(const QStringList &arguments)
 {
     QTextStream err(stderr);
@@ -48,6 +64,16 @@ int run(const QStringList &arguments)
         return init(rest);
     if (command == QLatin1String("scores"))
         return scores(rest);
+    if (command == QLatin1String("check"))
+        return check(rest);
+    if (command == QLatin1String("report"))
+        return report(rest);
+    if (command == QLatin1String("docx"))
+        return docx(rest);
+    if (command == QLatin1String("backup"))
+        return backup(rest);
+    if (command == QLatin1String("restore"))
+        return restore(rest);
     if (command == QLatin1String("template"))
         return answerTemplate(rest);
     if (command == QLatin1String("import-xlsx"))

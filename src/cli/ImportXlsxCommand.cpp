@@ -2,7 +2,7 @@
 #include "capture/AnswerWorkbook.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
-#include "registry/SubjectCodes.h"
+#include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/Startup.h"
@@ -28,7 +28,7 @@ int CliCommands::importXlsx(const QStringList &args)
         return 1;
     }
     RecordSet subjects(Schema::MainFile, Schema::IDE);
-    const QString code = SubjectCodes::find(subjects, a.values.value(QStringLiteral("--code")));
+    const QString code = CodeLookup::filter(subjects, a.values.value(QStringLiteral("--code")));
     if (code.isEmpty()) {
         err << "import-xlsx: no subject with code \"" << a.values.value(QStringLiteral("--code")) << "\"\n";
         return 2;

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "scoring/ScoresExport.h"
+#include "store/Schema.h"
 #include "store/Startup.h"
 
 #include <QCoreApplication>
@@ -58,19 +59,23 @@ int CliCommands::scores(const QStringList &args)
         return 2;
     }
 
-    const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
+    const Startup s = Startup::openExisting(args, QCoreApplication::applicationDirPath(), { Schema::MainFile });
     if (!s.ok) {
         err << s.message << "\n";
         return 1;
     }
     QString error;
-    if (onlyCode && !ScoresExport::subjectExists(code, &error)) {
+    if (onlyCode) {
+        const QString stored = ScoresExport::findCode(code, &error);
         if (!error.isEmpty()) {
             err << "scores: " << error << "\n";
             return 1;
         }
-        err << "scores: no subject with code \"" << code << "\"\n";
-        return 2;
+        if (stored.isEmpty()) {
+            err << "scores: no subject with code \"" << code << "\"\n";
+            return 2;
+        }
+        code = stored;
     }
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) {

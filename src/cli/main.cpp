@@ -2,11 +2,32 @@
 #include "cli/CliCommands.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Commands that draw pages need fonts and painting: a graphical
+    // application on the off-screen platform, so that no display is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && CliCommands::needsGraphics(QString::fromLocal8Bit(argv[1]))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            // The folder the platform would fall back to, made here so that
+            // it does not warn about it.
+            const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(getuid());
+            ::mkdir(dir.constData(), 0700);
+            qputenv("XDG_RUNTIME_DIR", dir);
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Pallora"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pallora"));
-    return CliCommands::run(app.arguments());
+    return CliCommands::run(app->arguments());
 }

@@ -1,5 +1,7 @@
 #include "profile/ChartWindow.h"
 
+#include "output/ChartOutput.h"
+#include "output/ChartPicture.h"
 #include "profile/ChartCanvas.h"
 #include "profile/ProfileRenderer.h"
 #include "store/Fonts.h"
@@ -34,6 +36,8 @@ ChartWindow::ChartWindow(ProfileSheet::Kind kind, QWidget *scoringWindow, QWidge
     auto *draw = addButton(QStringLiteral("Command1"), QStringLiteral("رسم نمودار"), 0, 0, 1200);
     draw->hide();
     connect(draw, &QPushButton::clicked, this, &ChartWindow::drawChart);
+    connect(this, &ChartWindow::printRequested, this, [this] { ChartOutput::print(this); });
+    connect(this, &ChartWindow::wordExportRequested, this, [this] { ChartOutput::exportToWord(this); });
 }
 
 QString ChartWindow::scoringText(const QString &name) const
@@ -121,9 +125,9 @@ QString ChartWindow::summaryText() const
     return m_txtid->toPlainText();
 }
 
-ProfileSheet ChartWindow::pictureSheet(PictureUse) const
+ProfileSheet ChartWindow::pictureSheet(PictureUse use) const
 {
-    return m_sheet;
+    return ChartPicture::prepared(m_sheet, use == ForPrint ? ChartPicture::ForPrint : ChartPicture::ForDocument);
 }
 
 QImage ChartWindow::picture(PictureUse use, double scale) const

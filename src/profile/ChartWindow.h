@@ -30,7 +30,7 @@ public:
     // The chart as printed or put into a document: without buttons, header
     // strip or panel, in paper colours, at screen resolution times scale.
     QImage picture(PictureUse use, double scale = 1.0) const;
-    virtual ProfileSheet pictureSheet(PictureUse use) const;
+    ProfileSheet pictureSheet(PictureUse use) const;
 
     // The subject summary (Txtid).
     QString summaryText() const;

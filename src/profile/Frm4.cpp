@@ -89,11 +89,3 @@ void Frm4::draw()
         findChild<QLabel *>(QStringLiteral("LblN2(%1)").arg(k))->setText(stens1[k]);
     m_txtid->setPlainText(SubjectSummary::pairedText(line1, line2));
 }
-
-ProfileSheet Frm4::pictureSheet(PictureUse use) const
-{
-    ProfileSheet s = m_sheet;
-    s.background = Qt::white;
-    s.showSummaries = use == ForDocument;
-    return s;
-}

@@ -12,8 +12,6 @@ class Frm4 : public ChartWindow
 public:
     explicit Frm4(QWidget *scoringWindow, QWidget *parent = nullptr);
 
-    ProfileSheet pictureSheet(PictureUse use) const override;
-
 protected:
     void draw() override;
 

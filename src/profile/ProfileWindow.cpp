@@ -9,6 +9,8 @@
 #include "store/Schema.h"
 #include "store/Twips.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,8 +85,57 @@ void ProfileWindow::followSubject()
         code = scoringText(QStringLiteral("Text3(0)"));
     if (code.isEmpty() || (m_saved.isBound() && code == m_saved.code()))
         return;
+    // The editor's text belongs to the subject shown until now: it is saved
+    // for that subject or dropped at the user's word, never kept for the next.
+    const bool wasShowingOne = m_saved.isBound() && !m_saved.code().isEmpty();
+    settleEditor(false);
     m_saved.bind(code, m_createSavedRow);
     showSavedText();
+    if (wasShowingOne)
+        setEditor(m_saved.text(), true);
+}
+
+bool ProfileWindow::editorHasUnsavedText() const
+{
+    return m_panel->text() != m_editorSaved;
+}
+
+void ProfileWindow::setEditor(const QString &text, bool saved)
+{
+    m_panel->setText(text);
+    if (saved)
+        m_editorSaved = m_panel->text();
+}
+
+bool ProfileWindow::storeEditorText()
+{
+    const QString text = m_panel->text();
+    const bool ok = m_saved.save(text);
+    showSavedText();
+    if (ok)
+        m_editorSaved = text;
+    return ok;
+}
+
+bool ProfileWindow::settleEditor(bool allowCancel)
+{
+    if (!m_saved.isBound() || !editorHasUnsavedText())
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (allowCancel)
+        buttons |= QMessageBox::Cancel;
+    const QString question
+        = QStringLiteral("تفسير آزمودني با کد %1 ذخيره نشده است. آيا تفسير براي همين آزمودني ذخيره شود؟")
+              .arg(m_saved.code());
+    for (;;) {
+        const auto answer = Prompts::message(this, QMessageBox::Question, QStringLiteral("تفسير"), question, buttons);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer != QMessageBox::Yes || storeEditorText())
+            return true;
+        Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
+            QStringLiteral("تفسير ذخيره نشد") + QLatin1Char('\n') + m_saved.lastError());
+    }
 }
 
 void ProfileWindow::showSavedText()
@@ -103,14 +154,6 @@ void ProfileWindow::draw()
     m_txtid->setPlainText(SubjectSummary::profileLine(m_sheet.fields));
     if (!m_sheet.title.isEmpty())
         setWindowTitle(m_sheet.title);
-}
-
-ProfileSheet ProfileWindow::pictureSheet(PictureUse) const
-{
-    ProfileSheet s = m_sheet;
-    s.showHeader = false;
-    s.printColours = true;
-    return s;
 }
 
 void ProfileWindow::openPanel()
@@ -132,16 +175,35 @@ void ProfileWindow::generate()
 
 void ProfileWindow::loadSaved()
 {
-    m_panel->setText(m_saved.text());
+    setEditor(m_saved.text(), true);
 }
 
 void ProfileWindow::saveInterpretation()
 {
-    followSubject();
-    const bool ok = m_saved.save(m_panel->text());
-    showSavedText();
-    if (ok)
+    // The editor holds the text of the subject it is bound to: the window
+    // follows a new subject only by asking about the text first.
+    if (storeEditorText())
         ShowNotice(this, QStringLiteral("ذخيره شد"));
     else
         Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"), QStringLiteral("تفسير ذخيره نشد"));
+}
+
+void ProfileWindow::closeEvent(QCloseEvent *event)
+{
+    if (!settleEditor(true)) {
+        event->ignore();
+        return;
+    }
+    ChartWindow::closeEvent(event);
+}
+
+// Esc in the interpretation editor belongs to the editor: it never closes the
+// window and its text with it.
+void ProfileWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_panel->isAncestorOf(focusWidget())) {
+        event->accept();
+        return;
+    }
+    ChartWindow::keyPressEvent(event);
 }

@@ -18,8 +18,6 @@ public:
     QString savedText() const { return m_saved.text(); }
     QString boundCode() const { return m_saved.code(); }
 
-    ProfileSheet pictureSheet(PictureUse use) const override;
-
 public slots:
     void openPanel(); // "تفسير"
     void closePanel(); // "بستن"
@@ -35,6 +33,8 @@ protected:
         QWidget *scoringWindow, QWidget *parent);
 
     void draw() override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // The chart-specific drawing, after the common fields are read.
     virtual void drawProfile() = 0;
     // The values the generator reads, scale by scale.
@@ -46,6 +46,15 @@ protected:
 private:
     void followSubject();
     void showSavedText();
+    // The editor holds text that is not the subject's saved interpretation
+    // (typed, generated or left from a failed save).
+    bool editorHasUnsavedText() const;
+    void setEditor(const QString &text, bool saved);
+    bool storeEditorText();
+    // Before the editor's text is dropped: asks whether to save it for the
+    // subject it was written for.  False when the user cancels (only offered
+    // with allowCancel) or the save fails and the user keeps the text.
+    bool settleEditor(bool allowCancel);
 
     RecordSet *m_theme;
     RecordSet *m_tafsir;
@@ -55,4 +64,5 @@ private:
     bool m_createSavedRow;
     InterpretationPanel *m_panel;
     QPlainTextEdit *m_txttaf2;
+    QString m_editorSaved; // the editor's text when it last matched the store
 };

@@ -4,9 +4,9 @@
 #include "app/CaptionLabel.h"
 #include "app/Prompts.h"
 #include "registry/NameListModel.h"
-#include "registry/SubjectCodes.h"
 #include "registry/SubjectDeletion.h"
 #include "registry/SubjectListModel.h"
+#include "store/CodeLookup.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
@@ -231,7 +231,7 @@ void FrmCode::DeleteSubject()
         m_code->setFocus();
         return;
     }
-    const QString code = SubjectCodes::find(*m_subjects, typed);
+    const QString code = CodeLookup::filter(*m_subjects, typed);
     if (code.isEmpty()) {
         ShowNotice(this, NoSuchCode);
         showAllSubjects();

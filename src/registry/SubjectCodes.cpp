@@ -1,5 +1,6 @@
 #include "registry/SubjectCodes.h"
 
+#include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/TextRules.h"
 
@@ -18,27 +19,20 @@ QString nextOf(const QString &code)
 }
 } // namespace
 
-QString find(RecordSet &subjects, const QString &typed)
-{
-    subjects.setFilter(QStringLiteral("code"), typed);
-    if (subjects.hasCurrent())
-        return typed;
-    const QString plain = TextRules::toAsciiDigits(typed.trimmed());
-    if (plain.isEmpty() || plain == typed)
-        return {};
-    subjects.setFilter(QStringLiteral("code"), plain);
-    return subjects.hasCurrent() ? plain : QString();
-}
-
+// Taken under any spelling of its digits: "12" is taken by a subject stored
+// as "۱۲".
 bool isTaken(RecordSet &subjects, const QString &code)
 {
-    subjects.setFilter(QStringLiteral("code"), code);
-    return subjects.recordCount() > 0;
+    return !CodeLookup::filter(subjects, code).isEmpty();
 }
 
-QString suggest(RecordSet &subjects)
+QString suggest(RecordSet &subjects, QString *error)
 {
-    subjects.refresh();
+    if (!subjects.refresh()) {
+        if (error)
+            *error = subjects.lastError();
+        return {};
+    }
     if (subjects.recordCount() == 0)
         return {};
     subjects.moveLast();

@@ -8,15 +8,11 @@ class RecordSet;
 // (the table's stored order, not the largest code) plus one, stepping over
 // every code already in use.  Empty when no subject is registered yet.
 // Works on a record set of IDE that serves only for such checks: it is
-// re-read first and left filtered on the proposal.
+// re-read first and left filtered on the proposal.  When the table cannot
+// be read, *error says why.
 namespace SubjectCodes
 {
-QString suggest(RecordSet &subjects);
+QString suggest(RecordSet &subjects, QString *error = nullptr);
 bool isTaken(RecordSet &subjects, const QString &code);
 
-// A subject looked up by a typed code: the subjects record set is filtered
-// by the code as typed, then, when nothing matches, by the code with its
-// blanks removed and its digits in ASCII.  Returns the code that matched
-// (the record set is left on that subject), or an empty text.
-QString find(RecordSet &subjects, const QString &typed);
 }

@@ -3,8 +3,10 @@
 #include "app/ApplyWindowSkin.h"
 #include "app/FieldBinder.h"
 #include "app/Prompts.h"
+#include "output/ScoringSheetPrint.h"
 #include "scoring/ControlText.h"
 #include "scoring/FactorScores.h"
+#include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/TextRules.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace
 {
@@ -49,6 +52,7 @@ FrmkLID::FrmkLID(QWidget *mainWindow, QWidget *parent)
     bindFields();
     connect(m_combo2, &QComboBox::currentTextChanged, this, &FrmkLID::combo2Changed);
     setResultsShown(false);
+    m_printHandler = [](FrmkLID *w) { ScoringSheetPrint::open(w); };
 }
 
 FrmkLID::~FrmkLID() = default;
@@ -98,8 +102,9 @@ void FrmkLID::selectAnswers(const QString &code)
     }
 }
 
-// Adds one to Labelno for every item whose box is empty and returns their
-// numbers, each written as " n  ".
+// Counts the items whose box is empty into Labelno (the count of the
+// subject on display, not of every subject chosen since the window opened)
+// and returns their numbers, each written as " n  ".
 QString FrmkLID::unansweredList()
 {
     QString list;
@@ -110,8 +115,7 @@ QString FrmkLID::unansweredList()
         ++count;
         list += QLatin1Char(' ') + QString::number(n) + QStringLiteral("  ");
     }
-    if (count)
-        m_labelno->setText(QString::number(TextRules::leadingNumber(m_labelno->text()) + count));
+    m_labelno->setText(QString::number(count));
     return list;
 }
 
@@ -123,8 +127,8 @@ void FrmkLID::command5Click()
         return;
     }
     settle(m_adodc4);
-    m_adodc4->setFilter(QStringLiteral("code"), code);
-    if (m_adodc4->recordCount() == 0) {
+    code = CodeLookup::filter(*m_adodc4, code);
+    if (code.isEmpty()) {
         ShowNotice(this, NotFound);
         setResultsShown(false);
         return;
@@ -224,9 +228,27 @@ void FrmkLID::showChart(const QString &windowName, NormSet set, bool withSecondO
     }
     setControlText(chart, QStringLiteral("Lbl8(10)"),
         set == NormSet::Iranian ? QStringLiteral("نمودار با هنجار ايراني") : QStringLiteral("نمودار با هنجار خارجي"));
+    placeChart(chart);
     chart->show();
     chart->raise();
     chart->activateWindow();
+}
+
+// A chart opening over this window goes beside the commands, so that the
+// next subject or chart is one click away; once open it stays where the
+// user puts it.
+void FrmkLID::placeChart(QWidget *chart)
+{
+    if (chart->isVisible())
+        return;
+    const int gap = 8, frame = 4;
+    const QRect screen = this->screen()->availableGeometry();
+    const QWidget *commands = findChild<QWidget *>(QStringLiteral("Frame4"));
+    auto leftOfCommands = [&] { return commands->mapToGlobal(QPoint(0, 0)).x() - gap - frame - chart->width(); };
+    // Short of room on the left, this window moves right as far as it can.
+    if (const int missing = screen.left() + frame - leftOfCommands(); missing > 0)
+        move(x() + qMax(0, qMin(missing, screen.right() - frameGeometry().right())), y());
+    chart->move(qMax(screen.left() + frame, leftOfCommands()), chart->y());
 }
 
 // Asks for subject 1 or 2 of the paired chart until a registered code is
@@ -243,8 +265,8 @@ bool FrmkLID::askPairedSubject(int which)
             return false;
         }
         settle(m_adodc4);
-        m_adodc4->setFilter(QStringLiteral("code"), code);
-        if (m_adodc4->recordCount() == 0) {
+        code = CodeLookup::filter(*m_adodc4, code);
+        if (code.isEmpty()) {
             ShowNotice(this, NotFound);
             continue;
         }
@@ -282,6 +304,7 @@ void FrmkLID::command10Click()
         setControlText(chart, QStringLiteral("Text2(%1)").arg(31 - k), m_txthir[k]->text());
     for (int i = 0; i < 5; ++i)
         setControlText(chart, QStringLiteral("%1(1)").arg(QLatin1String(labels[i])), m_txthir[39 - i]->text());
+    placeChart(chart);
     chart->show();
     chart->raise();
     chart->activateWindow();

@@ -35,7 +35,8 @@ public:
     // window every time.  Without a factory the chart commands stop after
     // their checks.
     void setChartWindowFactory(std::function<QWidget *(const QString &name)> factory);
-    // Run by "پرينت" once a subject has been computed.
+    // Run by "پرينت" once a subject has been computed; by default it opens
+    // the scoring sheet in the print preview.
     void setPrintHandler(std::function<void(FrmkLID *)> handler);
 
 signals:
@@ -63,6 +64,7 @@ private:
     void command6Click(); // print
     void command10Click(); // paired chart
     void showChart(const QString &windowName, NormSet set, bool withSecondOrder);
+    void placeChart(QWidget *chart);
     void combo2Changed();
 
     bool askPairedSubject(int which);

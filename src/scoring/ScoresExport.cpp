@@ -1,6 +1,7 @@
 #include "scoring/ScoresExport.h"
 
 #include "scoring/FactorScores.h"
+#include "store/CodeLookup.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 
@@ -56,16 +57,89 @@ void appendNumber(QByteArray &out, int v)
         out.append(buf[--n]);
 }
 
+// Length of the well-formed UTF-8 sequence at the start of s (1 to 4), or 0.
+int utf8Sequence(const unsigned char *s, qsizetype left)
+{
+    const unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    int n;
+    unsigned lowest;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < n)
+        return 0;
+    unsigned cp = c & (0x7F >> n);
+    for (int i = 1; i < n; ++i) {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// A stored cell as well-formed UTF-8: a file edited outside the program may
+// hold bytes that are not text; each such byte becomes U+FFFD, and so does
+// a NUL, which would cut the text short for many readers.
+QByteArrayView cleanText(QByteArrayView text, QByteArray &scratch)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (int n; i < size && s[i] != 0 && (n = utf8Sequence(s + i, size - i)) > 0;)
+        i += n;
+    if (i == size)
+        return text;
+    scratch.clear();
+    scratch.append(text.first(i));
+    while (i < size) {
+        const int n = s[i] != 0 ? utf8Sequence(s + i, size - i) : 0;
+        if (n > 0) {
+            scratch.append(text.sliced(i, n));
+            i += n;
+        } else {
+            scratch.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return scratch;
+}
+
+// A text beginning like a formula (=, +, -, @, TAB or CR) is turned into a
+// plain text for spreadsheets with a leading apostrophe, so that a name
+// such as "=cmd|' /C calc'!A0" stays a name when the file is opened.
+bool looksLikeFormula(QByteArrayView u)
+{
+    return !u.isEmpty() && (u[0] == '=' || u[0] == '+' || u[0] == '-' || u[0] == '@' || u[0] == '\t' || u[0] == '\r');
+}
+
 void appendCsvText(QByteArray &out, QByteArrayView u)
 {
     bool quote = false;
     for (char c : u)
-        quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+        quote = quote || c == ',' || c == '"' || static_cast<unsigned char>(c) < 0x20;
+    const bool formula = looksLikeFormula(u);
     if (!quote) {
+        if (formula)
+            out.append('\'');
         out.append(u);
         return;
     }
     out.append('"');
+    if (formula)
+        out.append('\'');
     for (char c : u) {
         if (c == '"')
             out.append('"');
@@ -131,6 +205,7 @@ public:
     void text(QByteArray &out, QByteArrayView t)
     {
         key(out);
+        t = cleanText(t, m_scratch);
         m_json ? appendJsonText(out, t) : appendCsvText(out, t);
     }
     void number(QByteArray &out, int v)
@@ -170,6 +245,7 @@ private:
 
     bool m_json;
     int m_column = 0;
+    QByteArray m_scratch;
 };
 
 bool flush(QIODevice &out, QByteArray &buf, QString *error)
@@ -198,17 +274,21 @@ QStringList ScoresExport::columns()
     return cols;
 }
 
-bool ScoresExport::subjectExists(const QString &code, QString *error)
+QString ScoresExport::findCode(const QString &typed, QString *error)
 {
     QSqlQuery q(Database::connection(Schema::MainFile));
     q.prepare(QStringLiteral("SELECT 1 FROM IDE WHERE Code = ? LIMIT 1"));
-    q.addBindValue(code);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
+    for (const QString &code : CodeLookup::spellings(typed)) {
+        q.addBindValue(code);
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            return {};
+        }
+        if (q.next())
+            return code;
     }
-    return q.next();
+    return {};
 }
 
 namespace

@@ -20,13 +20,17 @@ public:
     // iran_A..iran_Q4,foreign_A..foreign_Q4,Extraversion..Creativity
     static QStringList columns();
 
-    // True when a subject record with exactly this code exists.
-    static bool subjectExists(const QString &code, QString *error = nullptr);
+    // The code of the subject record a typed code names (any spelling of its
+    // digits, see CodeLookup), as stored; empty when there is none (or the
+    // data could not be read: then *error says why).
+    static QString findCode(const QString &typed, QString *error = nullptr);
 
     // Writes the table to out: all subjects, or those whose code is exactly
     // `code` when onlyCode is set.  CSV follows RFC 4180 (CRLF, quoted
-    // fields) in UTF-8 with a byte-order mark; JSON is an array of objects
-    // with the same keys in the same order.  Returns false with an error
+    // fields) in UTF-8 with a byte-order mark, text cells that would start
+    // a formula in a spreadsheet led by an apostrophe; JSON is an array of
+    // objects with the same keys in the same order, texts exact.  Bytes that
+    // are not UTF-8 text become U+FFFD in both, so that every export parses.  Returns false with an error
     // text when the data could not be read or written.
     static bool write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error);
 };

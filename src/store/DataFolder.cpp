@@ -40,6 +40,12 @@ QString DataFolder::path(const QString &fileName)
     return QDir(currentFolder()).filePath(fileName);
 }
 
+QString DataFolder::displayPath(const QString &path)
+{
+    // LEFT-TO-RIGHT EMBEDDING ... POP DIRECTIONAL FORMATTING
+    return QChar(0x202A) + QDir::toNativeSeparators(path) + QChar(0x202C);
+}
+
 QString DataFolder::fromArguments(const QStringList &args)
 {
     for (int i = 0; i < args.size(); ++i) {

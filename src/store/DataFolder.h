@@ -15,6 +15,10 @@ public:
     static QString current();
     static QString path(const QString &fileName); // file inside the current folder
 
+    // A path as it shows inside a Persian sentence: in native separators,
+    // laid out left to right as one piece (its leading "/" stays in front).
+    static QString displayPath(const QString &path);
+
     // Looks for --data-dir DIR or --data-dir=DIR in the arguments.
     static QString fromArguments(const QStringList &args);
 };

@@ -2,15 +2,89 @@
 
 #include "store/DataFolder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
+#include <sqlite3.h>
 
 namespace
 {
+// How long a statement waits for a file that another program holds, and
+// how long after such a wait failed the next statement gives up at once, so
+// that one user action with many statements waits once, not once each (a
+// new key or mouse press ends that at once).
+constexpr int MaxWaitMs = 2500;
+constexpr int GiveUpAgainForMs = 5000;
+
+struct BusyWait {
+    QElapsedTimer waiting;
+    QElapsedTimer sinceGivenUp;
+};
+
+BusyWait &busyWait()
+{
+    static BusyWait w;
+    return w;
+}
+
+// Called by SQLite while the file is locked; non-zero means "try again".
+// The wait keeps the program's windows painting (user input waits).
+int waitWhileBusy(void *, int attempt)
+{
+    BusyWait &w = busyWait();
+    if (attempt == 0) {
+        if (w.sinceGivenUp.isValid() && w.sinceGivenUp.elapsed() < GiveUpAgainForMs)
+            return 0;
+        w.waiting.start();
+    }
+    if (w.waiting.elapsed() >= MaxWaitMs) {
+        w.sinceGivenUp.start();
+        return 0;
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(15);
+    return 1;
+}
+
+// A new press of a key or a mouse button starts a new user action, which
+// may wait again.
+class NewAction : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            busyWait().sinceGivenUp.invalidate();
+        return false;
+    }
+};
+
+void installBusyWait(const QSqlDatabase &db)
+{
+    static bool watching = false;
+    if (!watching && QCoreApplication::instance()) {
+        watching = true;
+        QCoreApplication::instance()->installEventFilter(new NewAction(QCoreApplication::instance()));
+    }
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        if (sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData()))
+            sqlite3_busy_handler(handle, &waitWhileBusy, nullptr);
+}
+
 QHash<QString, QString> &openNames()
 {
     static QHash<QString, QString> names; // absolute path -> connection name
@@ -40,8 +114,8 @@ QSqlDatabase Database::connectionForPath(const QString &absolutePath)
     // Never create a file by opening it: a missing file is an error.
     if (!QFileInfo::exists(path))
         return db;
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (db.open()) {
+        installBusyWait(db);
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -63,12 +137,15 @@ void Database::closeAll()
     names.clear();
 }
 
-QStringList Database::columns(const QSqlDatabase &db, const QString &table)
+QStringList Database::columns(const QSqlDatabase &db, const QString &table, QString *error)
 {
     QStringList cols;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
+        if (error)
+            *error = q.lastError().text();
         return cols;
+    }
     while (q.next())
         cols << q.value(1).toString();
     return cols;

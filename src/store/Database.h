@@ -19,8 +19,9 @@ public:
     // Closes every connection (before a backup replaces a file, or in tests).
     static void closeAll();
 
-    // Column names of a table as stored, in order (ID included).
-    static QStringList columns(const QSqlDatabase &db, const QString &table);
+    // Column names of a table as stored, in order (ID included).  Empty for
+    // a missing table, or when the file could not be read (*error says why).
+    static QStringList columns(const QSqlDatabase &db, const QString &table, QString *error = nullptr);
 
     // The INTEGER PRIMARY KEY column (the store-assigned ID), or empty.
     static QString integerKey(const QSqlDatabase &db, const QString &table);

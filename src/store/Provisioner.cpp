@@ -1,6 +1,7 @@
 #include "store/Provisioner.h"
 
 #include "store/Database.h"
+#include "store/ProcessInfo.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
 #include "store/SkinTheme.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -123,7 +125,41 @@ bool looksLikeSqlite(const QString &path, QString *why)
 
 } // namespace
 
-QString Provisioner::check(const QString &path, const QString &fileName)
+namespace
+{
+bool isLockedError(const QString &text)
+{
+    return text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("busy"), Qt::CaseInsensitive);
+}
+
+QString lockedOrDamaged(const QString &driverText)
+{
+    return isLockedError(driverText) ? tr("فايل قفل است و در دست برنامه ديگري است")
+                                     : tr("فايل آسيب ديده است: ") + driverText;
+}
+
+// Reads the first and the last row of a table: the pages on both edges of
+// its tree, whatever the number of rows.  Refuses tables without row
+// numbers, which the program cannot use.
+QString probeTable(QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    for (const char *order : { "ASC", "DESC" }) {
+        if (!q.exec(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid %2 LIMIT 1")
+                        .arg(Database::quoted(table), QLatin1String(order)))) {
+            const QString err = q.lastError().text();
+            if (err.contains(QLatin1String("rowid"), Qt::CaseInsensitive))
+                return tr("جدول %1 شکل جدولهاي اين برنامه را ندارد (شماره رديف ندارد)").arg(table);
+            return lockedOrDamaged(err);
+        }
+        while (q.next()) { }
+    }
+    return {};
+}
+} // namespace
+
+QString Provisioner::check(const QString &path, const QString &fileName, Depth depth)
 {
     QString why;
     if (!looksLikeSqlite(path, &why))
@@ -139,13 +175,13 @@ QString Provisioner::check(const QString &path, const QString &fileName)
             problem = tr("فايل باز نمي شود: ") + db.lastError().text();
         } else {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-                const QString err = q.lastError().text();
-                problem = err.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-                    ? tr("فايل قفل است و در دست برنامه ديگري است")
-                    : tr("فايل آسيب ديده است: ") + err;
-            } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
-                problem = tr("فايل آسيب ديده است");
+            if (depth == Depth::Full) {
+                if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+                    problem = lockedOrDamaged(q.lastError().text());
+                else if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
+                    problem = tr("فايل آسيب ديده است");
+            } else if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+                problem = lockedOrDamaged(q.lastError().text());
             }
             for (const QString &table : Schema::tablesOf(fileName)) {
                 if (!problem.isEmpty())
@@ -164,12 +200,28 @@ QString Provisioner::check(const QString &path, const QString &fileName)
                         break;
                     }
                 }
+                if (problem.isEmpty())
+                    problem = probeTable(db, table);
             }
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
     return problem;
+}
+
+void Provisioner::removeStaleTemporaries(const QString &folder)
+{
+    const QDir dir(folder);
+    static const QRegularExpression temp(QStringLiteral("\\.new-(\\d+)(-journal)?$"));
+    for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = temp.match(file);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && !ProcessInfo::isRunning(pid))
+            QFile::remove(dir.filePath(file));
+    }
 }
 
 bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
@@ -220,6 +272,13 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
     QSqlDatabase::removeDatabase(name);
     // Only a complete file takes the real name, and never over another file.
     if (ok && !QFile::rename(temp, target)) {
+        // Another start provisioning the same folder was first: its file is
+        // complete (it too was renamed only when whole) and serves.
+        if (QFileInfo::exists(target) && check(target, fileName, Depth::Quick).isEmpty()) {
+            QFile::remove(temp);
+            *error = QString();
+            return false;
+        }
         ok = false;
         *error = tr("نمي توان فايل را ساخت");
     }
@@ -268,13 +327,14 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         r.message = tr("پوشه داده ها ساخته نشد: %1").arg(folder);
         return r;
     }
+    removeStaleTemporaries(folder);
     const QStringList files { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile };
     // Check every present file before creating anything.
     for (const QString &file : files) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
-        const QString problem = check(path, file);
+        const QString problem = check(path, file, Depth::Quick);
         if (!problem.isEmpty()) {
             r.message = tr("فايل «%1» قابل استفاده نيست: %2.\nاين فايل دست نخورده ماند؛ آن را بررسي کنيد يا از "
                            "نسخه پشتيبان بازگردانيد.")
@@ -287,6 +347,8 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
             continue;
         QString error;
         if (!create(folder, file, &error)) {
+            if (error.isEmpty())
+                continue; // made meanwhile by another start
             r.message = tr("فايل «%1» ساخته نشد: %2").arg(QDir::toNativeSeparators(QDir(folder).filePath(file)), error);
             return r;
         }

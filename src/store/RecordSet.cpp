@@ -1,6 +1,7 @@
 #include "store/RecordSet.h"
 
 #include "store/Database.h"
+#include "store/StoreError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,7 +16,7 @@ RecordSet::RecordSet(const QString &fileName, const QString &table, QObject *par
 
 bool RecordSet::fail(const QString &message)
 {
-    m_error = message;
+    m_error = StoreError::describe(message, m_file);
     return false;
 }
 
@@ -43,13 +44,14 @@ bool RecordSet::refresh()
         emit currentChanged();
         return fail(QStringLiteral("%1: %2").arg(m_file, db.lastError().text()));
     }
-    const QStringList cols = Database::columns(db, m_table);
-    m_keyColumn = Database::integerKey(db, m_table);
+    QString error;
+    const QStringList cols = Database::columns(db, m_table, &error);
     if (cols.isEmpty()) {
         m_open = false;
         emit currentChanged();
-        return fail(QStringLiteral("%1: no table %2").arg(m_file, m_table));
+        return fail(error.isEmpty() ? QStringLiteral("%1: no table %2").arg(m_file, m_table) : error);
     }
+    m_keyColumn = Database::integerKey(db, m_table);
     m_columns = cols;
     m_open = true;
 
@@ -233,8 +235,8 @@ bool RecordSet::movePrevious()
 
 bool RecordSet::addNew()
 {
-    if (!m_open)
-        refresh();
+    if (!m_open && !refresh())
+        return false;
     // Edits of the current row are written first; if they cannot be, they
     // stay current rather than being dropped for the new row.
     if (!writePending())

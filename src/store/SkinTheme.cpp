@@ -1,9 +1,10 @@
 #include "store/SkinTheme.h"
 
+#include "store/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <cmath>
@@ -192,12 +193,13 @@ SkinTheme SkinTheme::load(const QString &dataFolder, const QString &name)
     return builtIn(DefaultNumber);
 }
 
-bool SkinTheme::writeCurrent(const QString &dataFolder, int number)
+bool SkinTheme::writeCurrent(const QString &dataFolder, int number, QString *error)
 {
-    QDir(dataFolder).mkpath(QStringLiteral("skin"));
-    QSaveFile f(QDir(dataFolder).filePath(QStringLiteral("skin/skin.txt")));
-    if (!f.open(QIODevice::WriteOnly))
+    if (!QDir(dataFolder).mkpath(QStringLiteral("skin"))) {
+        if (error)
+            *error = QStringLiteral("پوشه skin ساخته نشد");
         return false;
-    f.write(QByteArray::number(number) + "\r\n");
-    return f.commit();
+    }
+    return AtomicFile::write(
+        QDir(dataFolder).filePath(QStringLiteral("skin/skin.txt")), QByteArray::number(number) + "\r\n", error);
 }

@@ -31,8 +31,8 @@ struct SkinTheme {
     // parses, else the default theme.
     static SkinTheme load(const QString &dataFolder, const QString &name);
 
-    // Writes skin/skin.txt ("n\r\n").
-    static bool writeCurrent(const QString &dataFolder, int number);
+    // Replaces skin/skin.txt ("n\r\n") as a whole (see AtomicFile).
+    static bool writeCurrent(const QString &dataFolder, int number, QString *error = nullptr);
 
     // WCAG contrast ratio of two colours (1..21).
     static double contrast(const QColor &a, const QColor &b);

@@ -3,6 +3,9 @@
 #include "store/DataFolder.h"
 #include "store/Provisioner.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 Startup Startup::prepare(const QStringList &arguments, const QString &executableDir)
 {
     Startup s;
@@ -13,5 +16,30 @@ Startup Startup::prepare(const QStringList &arguments, const QString &executable
     s.created = r.created;
     if (s.ok)
         DataFolder::setCurrent(s.folder);
+    return s;
+}
+
+Startup Startup::openExisting(const QStringList &arguments, const QString &executableDir, const QStringList &files)
+{
+    Startup s;
+    s.folder = DataFolder::resolve(DataFolder::fromArguments(arguments), executableDir);
+    if (!QFileInfo(s.folder).isDir()) {
+        s.message = QStringLiteral("پوشه داده ها پيدا نشد: %1").arg(DataFolder::displayPath(s.folder));
+        return s;
+    }
+    for (const QString &file : files) {
+        const QString path = QDir(s.folder).filePath(file);
+        if (!QFileInfo::exists(path)) {
+            s.message = QStringLiteral("فايل «%1» در پوشه داده ها نيست").arg(DataFolder::displayPath(path));
+            return s;
+        }
+        const QString problem = Provisioner::check(path, file, Provisioner::Depth::Quick);
+        if (!problem.isEmpty()) {
+            s.message = QStringLiteral("فايل «%1» قابل استفاده نيست: %2").arg(DataFolder::displayPath(path), problem);
+            return s;
+        }
+    }
+    s.ok = true;
+    DataFolder::setCurrent(s.folder);
     return s;
 }

@@ -22,6 +22,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    QString m_file;
     bool m_active = false;
     QString m_error;
 };

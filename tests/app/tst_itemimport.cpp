@@ -1,3 +1,4 @@
+#include "app/Frm1.h"
 #include "app/ItemImportDialog.h"
 #include "app/ItemTextImport.h"
 #include "store/Schema.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringConverter>
@@ -68,6 +70,7 @@ private slots:
     void workbook();
     void importIsOneTransaction();
     void dialogDrivenAsAPerson();
+    void fromTheItemEditor();
 
 private:
     QString write(const QByteArray &content, const QString &name = QStringLiteral("items.csv"));
@@ -278,6 +281,40 @@ void TestItemImport::dialogDrivenAsAPerson()
     QVERIFY(dialog.imported());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(stored(187), QStringLiteral("سوال 187"));
+}
+
+// The item editor's "ورود از فايل": the edits of the item shown are settled
+// first, and the editor shows the imported text afterwards.
+void TestItemImport::fromTheItemEditor()
+{
+    const QString good = write(csv(), QStringLiteral("good.csv"));
+    PromptRecorder prompts;
+    Frm1 main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    child<QPushButton>(&main, "Command9")->click();
+    child<QPushButton>(&main, "Cmndedit")->click();
+    auto *question = child<QPlainTextEdit>(&main, "TextQuestion");
+    QTRY_VERIFY(question->isVisible());
+    question->setFocus();
+    GuiTest::typeText(question, QStringLiteral(" تغيير"));
+    prompts.answers.enqueue(QMessageBox::No); // the typed change is dropped
+
+    onNextModal<QDialog>([good](QDialog *dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("FrmItemImport"));
+        onNextModal<QFileDialog>([good](QFileDialog *fd) {
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(good);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(child<QPushButton>(dialog, "CmdChoose"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "CmdImport"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(&main, "CmdItemImport"), Qt::LeftButton);
+    QCOMPARE(prompts.messages.size(), 1); // the question about the typed change
+    QCOMPARE(prompts.notices, QStringList { QStringLiteral("متن 187 سوال وارد شد") });
+    QCOMPARE(question->toPlainText(), QStringLiteral("سوال 1"));
+    QCOMPARE(stored(1), QStringLiteral("سوال 1"));
 }
 
 PALLORA_GUI_TEST_MAIN(TestItemImport)

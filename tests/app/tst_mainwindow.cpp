@@ -33,6 +33,22 @@ void hover(QWidget *w)
     QApplication::sendEvent(w, &e);
 }
 
+// The exit windows shown (the main window shows one when it is left).
+QList<QWidget *> exitWindows()
+{
+    QList<QWidget *> found;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("exitpro") && top->isVisible())
+            found << top;
+    return found;
+}
+
+void closeExitWindows()
+{
+    for (QWidget *w : exitWindows())
+        delete w;
+}
+
 void showActive(QWidget *w)
 {
     w->show();
@@ -50,10 +66,11 @@ private slots:
     void commandsNeedASubject_data();
     void commandsNeedASubject();
     void hoverHelp();
+    void hoverHelpWithRealPointer();
     void titleFollowsClinicName();
     void contactBlockOnActivation();
-    void leavingEndsTheProgram_data();
-    void leavingEndsTheProgram();
+    void leavingShowsTheExitWindow_data();
+    void leavingShowsTheExitWindow();
     void handoverDoesNotEnd();
     void settingsPanel();
     void linksNeedConfiguration();
@@ -156,9 +173,11 @@ void TestMainWindow::commandsNeedASubject()
         QVERIFY(w.isVisible());
         QVERIFY(prompts.notices.isEmpty() && prompts.messages.isEmpty() && prompts.inputTitles.isEmpty());
     }
+    // The scoring window and the code lookup hand the main window back.
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != &w && top->isVisible() && top->objectName() == QLatin1String("FrmkLID"))
-            top->close(); // the scoring window hands the main window back
+        if (top != &w && top->isVisible()
+            && (top->objectName() == QLatin1String("FrmkLID") || top->objectName() == QLatin1String("FrmCode")))
+            top->close();
     QTRY_VERIFY(w.isVisible());
 }
 
@@ -203,6 +222,48 @@ void TestMainWindow::hoverHelp()
         QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد "));
 }
 
+// The pointer as a person moves it: entering each button and moving on it
+// (the moves reach the menu panel too) shows that button's text.
+void TestMainWindow::hoverHelpWithRealPointer()
+{
+    TestDataFolder data;
+    Frm1 w;
+    showActive(&w);
+    auto *line = child<QLabel>(&w, "SkinLabel2");
+    const QList<QPair<const char *, QString>> buttons {
+        { "Command1",
+            QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست "
+                           "کليک کرده و کد آزمودني را وارد کنيد") },
+        { "Command2",
+            QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد ") },
+        { "Command3", QStringLiteral(" جهت کليد گذاري و مشاهده نتيجه تست روي اين دکمه کليک مي کنيد") },
+        { "Command4",
+            QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي "
+                           "توانيد آن را بدست بياوريد") },
+        { "Command5", QStringLiteral(" ماشين حساب") },
+        { "Command9", QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد: نام و آدرس کلينيک و ... را وارد کنيد") },
+    };
+    QWidget *menu = child(&w, "Frame7");
+    for (const auto &b : buttons) {
+        QWidget *button = child(&w, b.first);
+        const QPoint centre = button->rect().center();
+        for (int dx : { -20, -5, 0, 7, 20 }) {
+            QTest::mouseMove(button, centre + QPoint(dx, dx / 4));
+            QTRY_COMPARE(line->text(), b.second);
+            QVERIFY2(line->isVisible(), b.first);
+        }
+        // Off the button onto the bare panel (the gap below it).
+        QTest::mouseMove(menu, button->geometry().bottomLeft() + QPoint(button->width() / 2, 3));
+        QTRY_COMPARE(line->text(), QString());
+    }
+    // A button without a text keeps what the line said.
+    QTest::mouseMove(child(&w, "Command5"));
+    QTRY_COMPARE(line->text(), QStringLiteral(" ماشين حساب"));
+    QTest::mouseMove(child(&w, "Command11"), child(&w, "Command11")->rect().center() + QPoint(0, 5));
+    QTest::mouseMove(child(&w, "Command11"));
+    QCOMPARE(line->text(), QStringLiteral(" ماشين حساب"));
+}
+
 void TestMainWindow::titleFollowsClinicName()
 {
     TestDataFolder data;
@@ -239,7 +300,7 @@ void TestMainWindow::contactBlockOnActivation()
     QCOMPARE(w.clinicContactBlock(), QStringLiteral("info@clinic.ir\r\nclinic.ir\r\n021-5555\r\n"));
 }
 
-void TestMainWindow::leavingEndsTheProgram_data()
+void TestMainWindow::leavingShowsTheExitWindow_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("exit button") << "button";
@@ -247,15 +308,14 @@ void TestMainWindow::leavingEndsTheProgram_data()
     QTest::newRow("title bar") << "close";
 }
 
-// Leaving the main window ends the program once, and a registration begun
-// in it is thrown away.
-void TestMainWindow::leavingEndsTheProgram()
+// Leaving the main window shows the exit window once, and a registration
+// begun in it is thrown away.
+void TestMainWindow::leavingShowsTheExitWindow()
 {
     QFETCH(QString, how);
     TestDataFolder data;
     PromptRecorder prompts;
     Frm1 w;
-    QSignalSpy ending(&w, &Frm1::programEnding);
     showActive(&w);
     child<QPushButton>(&w, "Command1")->click();
     child<QLineEdit>(&w, "Text11")->setText(QStringLiteral("5"));
@@ -266,10 +326,12 @@ void TestMainWindow::leavingEndsTheProgram()
     else
         w.close();
     QTRY_VERIFY(!w.isVisible());
-    QCOMPARE(ending.count(), 1);
+    QCOMPARE(exitWindows().size(), 1);
+    QCOMPARE(exitWindows().first()->pos(), QPoint(333, 100));
     QVERIFY(!w.recordSet(QStringLiteral("Adodc2"))->isDirty());
     QCOMPARE(
         data.scalar(QStringLiteral("DBpalor.mdb"), QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("0"));
+    closeExitWindows();
 }
 
 void TestMainWindow::handoverDoesNotEnd()
@@ -279,21 +341,20 @@ void TestMainWindow::handoverDoesNotEnd()
     auto *w = new Frm1;
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<Frm1> guard(w);
-    QSignalSpy ending(w, &Frm1::programEnding);
     showActive(w);
     QWidget next;
     w->handOverTo(&next);
     QVERIFY(next.isVisible());
-    QCOMPARE(ending.count(), 0);
     QTRY_VERIFY(guard.isNull());
+    QVERIFY(exitWindows().isEmpty());
 
     // The window that took over brings back a fresh main window.
     Frm1 again;
     QCOMPARE(child<QLineEdit>(&again, "Text3")->text(), QStringLiteral("2"));
-    QSignalSpy endingAgain(&again, &Frm1::programEnding);
     showActive(&again);
     again.close();
-    QCOMPARE(endingAgain.count(), 1);
+    QCOMPARE(exitWindows().size(), 1);
+    closeExitWindows();
 }
 
 void TestMainWindow::settingsPanel()

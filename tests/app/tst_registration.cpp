@@ -7,8 +7,11 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -70,6 +73,7 @@ private slots:
     void ageKeyFilter();
     void failedWriteLosesNothing_data();
     void failedWriteLosesNothing();
+    void fileHeldByAnotherProgram();
 };
 
 void TestRegistration::proposal_data()
@@ -331,6 +335,8 @@ void TestRegistration::otherCommandThrowsRowAway()
     QVERIFY(f.button("Command1")->isEnabled());
     f.start();
     QCOMPARE(f.field("Text6")->text(), QString());
+    // The workbook import opens over the main window; it is closed at once.
+    GuiTest::whenDialogShows([](QDialog *d) { d->reject(); });
     f.button("Command5")->click();
     QCOMPARE(count(data, QStringLiteral("IDE")), before);
     QCOMPARE(count(data, QStringLiteral("IDE"), QStringLiteral("50")), QStringLiteral("0"));
@@ -419,6 +425,66 @@ void TestRegistration::failedWriteLosesNothing()
         QStringLiteral("SELECT FName||'|'||Jens||'|'||Taahol||'|'||\"Group\"||'|'||Date "
                        "FROM IDE WHERE Code = '2'"));
     QCOMPARE(row, QStringLiteral("مريم|زن|متأهل|C|") + date);
+    for (const char *t : { "IDE", "Answer", "Answer2" })
+        QCOMPARE(count(data, QLatin1String(t), QStringLiteral("2")), QStringLiteral("1"));
+}
+
+// Another program holds DBpalor.mdb: the program waits a moment, the
+// windows still painting, then says so in Persian; nothing is half-written
+// and the form keeps what was typed.
+void TestRegistration::fileHeldByAnotherProgram()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubject(QStringLiteral("1")));
+    PromptRecorder prompts;
+    Frm1 w;
+    showActive(&w);
+    Form f { &w };
+
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), { data.file(Db) });
+    if (!holder.waitForStarted())
+        QSKIP("sqlite3 is not installed");
+    holder.write("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 'held';\n");
+    QVERIFY(holder.waitForReadyRead(5000));
+
+    // Opening the form: the code cannot be proposed, and the user is told.
+    QElapsedTimer clock;
+    clock.start();
+    int ticks = 0;
+    QTimer painter;
+    connect(&painter, &QTimer::timeout, [&ticks] { ++ticks; });
+    painter.start(100);
+    f.start();
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("در دست برنامه ديگري است")),
+        qPrintable(prompts.messages[0].text));
+    QVERIFY(ticks > 3); // the event loop kept running while waiting
+    QVERIFY(f.panel()->isVisible());
+
+    f.fill(QStringLiteral("2"));
+    prompts.clear();
+    f.save();
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited < 12000, qPrintable(QString::number(waited)));
+    QCOMPARE(prompts.messages.size(), 1);
+    const QString text = prompts.messages[0].text;
+    QVERIFY2(text.contains(QStringLiteral("در دست برنامه ديگري است")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("locked"))); // the driver's words on their own line
+    QVERIFY(f.panel()->isVisible());
+    QCOMPARE(f.field("Text11")->text(), QStringLiteral("2"));
+    QCOMPARE(f.field("Text6")->text(), QStringLiteral("مريم"));
+
+    holder.write(".quit\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished());
+    for (const char *t : { "IDE", "Answer", "Answer2" })
+        QCOMPARE(count(data, QLatin1String(t), QStringLiteral("2")), QStringLiteral("0"));
+
+    // The other program gone, saving again stores the subject.
+    prompts.clear();
+    QTest::mouseClick(f.button("Command8"), Qt::LeftButton);
+    QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
     for (const char *t : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(t), QStringLiteral("2")), QStringLiteral("1"));
 }

@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "app/Ravedizo.h"
 #include "app/VendorLinks.h"
+#include "store/DataFolder.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
@@ -99,6 +100,7 @@ private slots:
     void officeCheck_data();
     void officeCheck();
     void secondInstanceRefused();
+    void folderThatCannotBeWritten();
     void otherDataFolderAllowed();
     void lockOfDeadProgramTakenOver();
     void noticeClosesByItself_data();
@@ -163,6 +165,24 @@ void TestStartup::secondInstanceRefused()
     prompts.clear();
     QVERIFY(Ravedizo::Main([] { return true; }));
     QVERIFY(prompts.messages.isEmpty());
+}
+
+// A folder the program cannot write to is not "already running": the user
+// is told what is really wrong, and nothing is opened.
+void TestStartup::folderThatCannotBeWritten()
+{
+    TestDataFolder parent(false);
+    ReleaseAtEnd release;
+    writeFile(parent.file("plain-file"), "not a folder");
+    const QString folder = parent.file("plain-file/data"); // cannot be made
+    DataFolder::setCurrent(folder);
+    PromptRecorder prompts;
+    QCOMPARE(Ravedizo::Main([] { return true; }), nullptr);
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("نمي توان نوشت")), qPrintable(prompts.messages[0].text));
+    QVERIFY(prompts.messages[0].text.contains(QDir::toNativeSeparators(folder)));
+    QVERIFY(mainWindows().isEmpty());
 }
 
 void TestStartup::otherDataFolderAllowed()
@@ -297,6 +317,12 @@ void TestStartup::vendorLinks_data()
     QTest::newRow("site in a folder") << QByteArray("[vendor]\nsite=https://v.example/fa/\n")
                                       << "https://v.example/fa/discussions.html"
                                       << "";
+    QTest::newRow("no scheme is https") << QByteArray("[vendor]\nsite=v.example/fa\n")
+                                        << "https://v.example/fa/discussions.html"
+                                        << "";
+    QTest::newRow("plain http kept") << QByteArray("[vendor]\nsite=http://v.example\n")
+                                     << "http://v.example/discussions.html"
+                                     << "";
     QTest::newRow("not web addresses") << QByteArray("[vendor]\nsite=file:///etc/passwd\nchannel=a b?c\n") << ""
                                        << "";
     QTest::newRow("blank values") << QByteArray("[vendor]\nsite=\nchannel=\n") << ""

@@ -28,6 +28,9 @@ int main(int argc, char *argv[])
     PromptRecorder prompts;
     folder.addSubject(QStringLiteral("12"), QStringLiteral("زن"));
     folder.exec(QStringLiteral("DBpalor.mdb"),
+        QStringLiteral("UPDATE IDE SET FName='سارا', LName='احمدي نژاد', Sen='34', Taahol='متأهل', "
+                       "Tahsil='كارشناسي ارشد', Date='1403/11/27', Time='10:45:12' WHERE Code='12'"));
+    folder.exec(QStringLiteral("DBpalor.mdb"),
         QStringLiteral("UPDATE Answer SET \"1\"='3', \"2\"='1', \"3\"='2', \"5\"='3', \"7\"='1', "
                        "\"21\"='2', \"22\"='2', \"A\"='2' WHERE Code='12'"));
 

@@ -33,8 +33,11 @@ private slots:
     void subjectWithoutAnswerRows();
     void failedSaveIsShownAndKept();
     void exitDiscardsUnwrittenChanges();
+    void leavingWithUnwrittenChangesAsks_data();
+    void leavingWithUnwrittenChangesAsks();
     void keyboardEntry();
     void choosingAnotherSubjectKeepsTypedAnswers();
+    void fastTypingAcrossPageTurns();
 
 private:
     void choose(const QString &code);
@@ -274,15 +277,68 @@ void TestFrmp::exitDiscardsUnwrittenChanges()
         choose(QString::fromLatin1(code));
         QTest::mouseClick(opt(1, 9), Qt::LeftButton);
         QTest::mouseClick(child<ChoiceButton>("OptA(0)"), Qt::LeftButton);
+        m_prompts->answers.enqueue(QMessageBox::No);
         child<QPushButton>("Command2")->click();
         QCOMPARE(m_sheet->result(), int(QDialog::Rejected));
         QVERIFY(!m_sheet->isVisible());
         m_sheet->show();
     }
+    QCOMPARE(m_prompts->messages.size(), 2);
     QVERIFY(stored("Answer", "9").isEmpty());
     QVERIFY(stored("Answer", "A").isEmpty());
     QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT COUNT(*) FROM Answer WHERE Code = '20'"), QStringLiteral("0"));
     QVERIFY(m_prompts->notices.isEmpty());
+}
+
+// Leaving with answers typed and not written asks first; without changes
+// the sheet closes at once.
+void TestFrmp::leavingWithUnwrittenChangesAsks_data()
+{
+    QTest::addColumn<int>("how"); // 0 "خروج", 1 Esc, 2 the close box
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("exit, yes") << 0 << int(QMessageBox::Yes) << true << "2";
+    QTest::newRow("exit, no") << 0 << int(QMessageBox::No) << true << "";
+    QTest::newRow("exit, cancel") << 0 << int(QMessageBox::Cancel) << false << "";
+    QTest::newRow("esc, yes") << 1 << int(QMessageBox::Yes) << true << "2";
+    QTest::newRow("esc, cancel") << 1 << int(QMessageBox::Cancel) << false << "";
+    QTest::newRow("close box, no") << 2 << int(QMessageBox::No) << true << "";
+    QTest::newRow("close box, cancel") << 2 << int(QMessageBox::Cancel) << false << "";
+}
+
+void TestFrmp::leavingWithUnwrittenChangesAsks()
+{
+    QFETCH(int, how);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    auto leave = [&] {
+        if (how == 0)
+            child<QPushButton>("Command2")->click();
+        else if (how == 1)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_sheet, Qt::Key_Escape);
+        else
+            m_sheet->close();
+    };
+    m_sheet->activateWindow();
+    choose(QStringLiteral("12"));
+    leave(); // nothing changed: closes without a question
+    QVERIFY(!m_sheet->isVisible());
+    QVERIFY(m_prompts->messages.isEmpty());
+
+    m_sheet->show();
+    m_sheet->activateWindow();
+    choose(QStringLiteral("12"));
+    QTest::mouseClick(opt(2, 30), Qt::LeftButton);
+    m_prompts->answers.enqueue(QMessageBox::StandardButton(answer));
+    leave();
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->messages[0].icon, QMessageBox::Question);
+    QCOMPARE(!m_sheet->isVisible(), closed);
+    QCOMPARE(this->stored("Answer", "30"), stored);
+    if (!closed) // the answer is still on the sheet, to be saved
+        QVERIFY(opt(2, 30)->isChecked());
 }
 
 void TestFrmp::keyboardEntry()
@@ -327,6 +383,52 @@ void TestFrmp::choosingAnotherSubjectKeepsTypedAnswers()
     QVERIFY(stored("Answer", "8", "13").isEmpty());
     QCOMPARE(ChoiceButton::marked({ opt(1, 8), opt(2, 8), opt(3, 8) }), -1);
     QCOMPARE(m_prompts->notices, QStringList { Saved });
+}
+
+// A clerk copying a paper sheet types the 187 answers without looking up,
+// with real notices (no stand-in answers them): every key must land on its
+// item, also the keys typed while the page-turn notice shows.
+void TestFrmp::fastTypingAcrossPageTurns()
+{
+    delete m_prompts;
+    m_prompts = nullptr;
+    m_sheet->activateWindow();
+    QTRY_VERIFY(m_sheet->isActiveWindow());
+    auto *code = child<QLineEdit>("Text4");
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+
+    // Practice rows come first on the sheet: Down moves past them.
+    QString answers;
+    for (int i = 1; i <= Schema::ItemCount; ++i)
+        answers += QChar(u'1' + (i * 7 + i / 13) % 3);
+    QList<GuiTest::Typist::Stroke> strokes = GuiTest::Typist::strokes(QStringLiteral("12"));
+    strokes << GuiTest::Typist::Stroke { Qt::Key_Return, QStringLiteral("\r") };
+    strokes << GuiTest::Typist::strokes(answers);
+    GuiTest::Typist typist(strokes);
+    int duringNotice = 0;
+    typist.beforeStroke = [&] {
+        if (QWidget *n = m_sheet->findChild<QWidget *>(QStringLiteral("PassingNotice")); n && n->isVisible())
+            ++duringNotice;
+    };
+    typist.start();
+    QTRY_VERIFY_WITH_TIMEOUT(typist.done(), 20000);
+    QCOMPARE(typist.unfocused(), 0);
+    QVERIFY2(duringNotice > 0, "no key arrived while a page-turn notice showed");
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("Frame1(187)"));
+    QTRY_VERIFY(m_sheet->isActiveWindow());
+    child<QPushButton>("Command1")->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    int wrong = 0;
+    for (int i = 1; i <= Schema::ItemCount; ++i) {
+        const Schema::ItemPlace place = Schema::itemPlace(i);
+        const QString expected = Schema::answerText(answers[i - 1].unicode() - u'1');
+        if (stored(place.table, place.column) != expected && ++wrong <= 5)
+            qWarning("item %d: stored \"%s\", typed \"%s\"", i, qPrintable(stored(place.table, place.column)),
+                qPrintable(expected));
+    }
+    QCOMPARE(wrong, 0);
 }
 
 PALLORA_GUI_TEST_MAIN(TestFrmp)

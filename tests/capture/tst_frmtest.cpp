@@ -45,6 +45,7 @@ private slots:
     void failedWriteIsReportedAndNotShown();
     void missingSecondAnswerRowIsCreated();
     void exitKeepsSexAndShowsMainWindow();
+    void subjectPanelShowsWholeValues();
 
 private:
     FrmTest *startSession(const QString &code = QStringLiteral("12"));
@@ -431,6 +432,28 @@ void TestFrmTest::exitKeepsSexAndShowsMainWindow()
     QCOMPARE(finished.count(), 1);
     QVERIFY(mainWindow.isVisible());
     QVERIFY(m_prompts->messages.isEmpty());
+}
+
+// Every value of the subject panel stands against its caption on the right
+// and shows from its beginning; realistic long values fit whole.
+void TestFrmTest::subjectPanelShowsWholeValues()
+{
+    QVERIFY(m_folder->exec(Schema::MainFile,
+        "UPDATE IDE SET FName = 'سارا', LName = 'احمدي نژاد', Sen = '34', Taahol = 'متأهل', "
+        "Tahsil = 'كارشناسي ارشد', Date = '1403/11/27', Time = '10:45:12' WHERE Code = '12'"));
+    startSession();
+    for (const char *name :
+        { "SubjectText11", "SubjectText6", "SubjectText5", "SubjectText7", "SubjectText15", "SubjectText8",
+            "SubjectText99", "SubjectText9" }) {
+        auto *edit = child<QLineEdit>(m_window, QString::fromLatin1(name));
+        QVERIFY2(!edit->text().isEmpty(), name);
+        QCOMPARE(edit->alignment() & (Qt::AlignRight | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QCOMPARE(edit->toolTip(), edit->text());
+        // The text with the frame's margins fits the field.
+        const int room = edit->contentsRect().width() - 8;
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room, name);
+    }
 }
 
 PALLORA_GUI_TEST_MAIN(TestFrmTest)

@@ -6,6 +6,7 @@
 #include "profile/RecordSetTafsirSource.h"
 #include "profile/SubjectSummary.h"
 #include "profile/frm3.h"
+#include "scoring/FrmkLID.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "support/GuiTest.h"
@@ -113,6 +114,11 @@ private slots:
     void savedRowCreation();
     void failedSaveIsNotAnnounced();
     void reusedWindowFollowsTheNewSubject();
+    void refilledWindowKeepsTextWithItsSubject_data();
+    void refilledWindowKeepsTextWithItsSubject();
+    void leavingWithUnsavedInterpretation_data();
+    void leavingWithUnsavedInterpretation();
+    void refilledByTheScoringWindowAsAPerson();
     void pairedChart();
     void screenshots();
 };
@@ -385,6 +391,205 @@ void TestChartWindows::reusedWindowFollowsTheNewSubject()
         QCOMPARE(comment(folder, "7"), QStringLiteral("هفت"));
         delete w;
     }
+}
+
+// The panel shows subject 7's edited text when the scoring window fills the
+// same window for subject 8: the text is saved for 7 or dropped, at the
+// user's word, and never reaches 8's row.
+void TestChartWindows::refilledWindowKeepsTextWithItsSubject_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    for (const char *kind : { "Frm2", "frm3" }) {
+        QTest::addRow("%s, yes", kind) << kind << true << int(QMessageBox::Yes);
+        QTest::addRow("%s, no", kind) << kind << true << int(QMessageBox::No);
+        QTest::addRow("%s, nothing edited", kind) << kind << false << int(QMessageBox::NoButton);
+    }
+}
+
+void TestChartWindows::refilledWindowKeepsTextWithItsSubject()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    TestDataFolder folder;
+    QVERIFY(folder.addSubject("7"));
+    QVERIFY(folder.addSubject("8"));
+    QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('7', 'هفت')"));
+    QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('8', 'هشت')"));
+    PromptRecorder prompts;
+    FakeScoring scoring;
+    std::unique_ptr<ProfileWindow> w(makeProfile(kind, scoring));
+    fillProfile(w.get(), scoring, "7", Stens);
+    w->show();
+    button(w.get(), "CmdTaf")->click();
+    button(w.get(), "CmdTafalt")->click();
+    if (edited)
+        w->panel()->editor()->appendPlainText(QStringLiteral("ويرايش براي هفت"));
+    const QString text7 = w->panel()->text();
+
+    if (answer != QMessageBox::NoButton)
+        prompts.answers.enqueue(QMessageBox::StandardButton(answer));
+    fillProfile(w.get(), scoring, "8", Stens);
+    w->show();
+    QCOMPARE(prompts.messages.size(), edited ? 1 : 0);
+    if (edited)
+        QVERIFY(prompts.messages[0].text.contains(QStringLiteral("7")));
+    QCOMPARE(comment(folder, "7"), answer == QMessageBox::Yes ? text7 : QStringLiteral("هفت"));
+    QCOMPARE(w->panel()->text(), QStringLiteral("هشت")); // the new subject's saved text
+    QCOMPARE(comment(folder, "8"), QStringLiteral("هشت"));
+
+    button(w.get(), "CmdSave")->click();
+    QCOMPARE(prompts.lastNotice(), QStringLiteral("ذخيره شد"));
+    QCOMPARE(comment(folder, "8"), QStringLiteral("هشت"));
+    QCOMPARE(comment(folder, "7"), answer == QMessageBox::Yes ? text7 : QStringLiteral("هفت"));
+}
+
+// Esc in the editor is the editor's; leaving the window with unsaved text
+// asks first, and leaving without changes closes at once.
+void TestChartWindows::leavingWithUnsavedInterpretation_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("exit button, yes") << "CmdExit" << int(QMessageBox::Yes) << true << "تازه";
+    QTest::newRow("exit button, no") << "CmdExit" << int(QMessageBox::No) << true << "قبلي";
+    QTest::newRow("exit button, cancel") << "CmdExit" << int(QMessageBox::Cancel) << false << "قبلي";
+    QTest::newRow("close box, yes") << "close" << int(QMessageBox::Yes) << true << "تازه";
+    QTest::newRow("close box, cancel") << "close" << int(QMessageBox::Cancel) << false << "قبلي";
+    QTest::newRow("Esc on the window, no") << "esc" << int(QMessageBox::No) << true << "قبلي";
+}
+
+void TestChartWindows::leavingWithUnsavedInterpretation()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(QString, stored);
+    TestDataFolder folder;
+    QVERIFY(folder.addSubject("12"));
+    QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('12', 'قبلي')"));
+    PromptRecorder prompts;
+    FakeScoring scoring;
+    QPointer<ProfileWindow> w = makeProfile("frm3", scoring);
+    fillProfile(w, scoring, "12", Stens);
+    w->show();
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    auto leave = [&] {
+        if (how == QLatin1String("close"))
+            w->close();
+        else if (how == QLatin1String("esc"))
+            QTest::keyClick(w.data(), Qt::Key_Escape);
+        else
+            button(w, how)->click();
+    };
+
+    // Typed into the editor, Esc there keeps the window and the text.
+    button(w, "CmdTaf")->click();
+    QPlainTextEdit *editor = w->panel()->editor();
+    editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    GuiTest::typeText(editor, QStringLiteral("تازه"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->panel()->text(), QStringLiteral("تازه"));
+    QVERIFY(prompts.messages.isEmpty());
+
+    button(w, "Cmdexit2")->click(); // the panel hides; its text stays unsaved
+    prompts.answers.enqueue(QMessageBox::StandardButton(answer));
+    leave();
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].icon, QMessageBox::Question);
+    if (closes)
+        QTRY_VERIFY(w.isNull());
+    else
+        QVERIFY(w->isVisible());
+    QCOMPARE(comment(folder, "12"), stored);
+    if (!closes) {
+        QCOMPARE(w->panel()->text(), QStringLiteral("تازه"));
+        // Saved, the window closes without a question.
+        button(w, "CmdTaf")->click();
+        button(w, "CmdSave")->click();
+        prompts.messages.clear();
+        leave();
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(comment(folder, "12"), QStringLiteral("تازه"));
+    }
+    delete w;
+}
+
+// The same road with the real scoring window and real boxes: the person
+// types the codes into the input box, types the interpretation, and answers
+// the question about the unsaved text with the mouse.
+void TestChartWindows::refilledByTheScoringWindowAsAPerson()
+{
+    TestDataFolder folder;
+    QVERIFY(folder.addSubject("7"));
+    QVERIFY(folder.addSubject("8"));
+    for (const char *code : { "7", "8" })
+        QVERIFY(folder.exec(Schema::MainFile,
+            QStringLiteral("UPDATE Answer SET %1 WHERE Code = '%2'")
+                .arg(
+                    [] {
+                        QStringList set;
+                        for (int n = 1; n <= 100; ++n)
+                            set << QStringLiteral("\"%1\" = '2'").arg(n);
+                        return set.join(QLatin1Char(','));
+                    }(),
+                    QString::fromLatin1(code))));
+    for (const char *code : { "7", "8" }) {
+        QStringList set;
+        for (int n = 101; n <= 187; ++n)
+            set << QStringLiteral("\"%1\" = '2'").arg(n);
+        QVERIFY(folder.exec(Schema::MainFile,
+            QStringLiteral("UPDATE Answer2 SET %1 WHERE Code = '%2'")
+                .arg(set.join(QLatin1Char(',')), QLatin1String(code))));
+    }
+    QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('8', 'هشت')"));
+
+    QWidget main;
+    auto *scoring = new FrmkLID(&main);
+    scoring->setChartWindowFactory(ChartWindows::factory(scoring));
+    scoring->show();
+    auto choose = [&](const QString &code) {
+        GuiTest::whenDialogShows([code](QDialog *box) {
+            GuiTest::typeText(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        scoring->findChild<QPushButton *>("Command5")->click();
+        QTRY_COMPARE(scoring->findChild<QLineEdit *>("Text3(0)")->text(), code);
+    };
+    choose("7");
+    scoring->findChild<QPushButton *>("Command1")->click(); // bar profile, Iranian norms
+    QPointer<ProfileWindow> chart;
+    QTRY_VERIFY((chart = qobject_cast<ProfileWindow *>(QApplication::activeWindow())));
+    button(chart, "CmdTaf")->click();
+    QPlainTextEdit *editor = chart->panel()->editor();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    GuiTest::typeText(editor, QStringLiteral("نوشته براي هفت"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(chart && chart->isVisible());
+
+    // Back in the scoring window, subject 8 fills the same chart window.
+    scoring->activateWindow();
+    choose("8");
+    GuiTest::whenDialogShows([](QDialog *box) { GuiTest::clickButton(box, QMessageBox::Yes); });
+    scoring->findChild<QPushButton *>("Command1")->click();
+    QTRY_COMPARE(chart->boundCode(), QStringLiteral("8"));
+    QCOMPARE(comment(folder, "7"), QStringLiteral("نوشته براي هفت"));
+    QCOMPARE(chart->panel()->text(), QStringLiteral("هشت"));
+
+    // A notice follows the save; it is answered by its own timer.
+    button(chart, "CmdSave")->click();
+    QCOMPARE(comment(folder, "8"), QStringLiteral("هشت"));
+    QCOMPARE(comment(folder, "7"), QStringLiteral("نوشته براي هفت"));
+    delete chart;
+    delete scoring;
 }
 
 void TestChartWindows::pairedChart()

@@ -61,6 +61,8 @@ private slots:
     void selectionRefused_data();
     void selectionRefused();
     void selectScoresAndWarns();
+    void codeInAnyDigits_data();
+    void codeInAnyDigits();
     void subjectWithoutAnswerRows();
     void failedSelectionHidesResults();
     void sexNeitherKeepsSecondOrder();
@@ -185,7 +187,7 @@ void TestFrmkLID::selectionRefused_data()
     QTest::newRow("empty") << QString("") << AskCode;
     QTest::newRow("unknown") << QString("99") << NotFound;
     QTest::newRow("quote") << QString("7' OR '1'='1") << NotFound;
-    QTest::newRow("not exact") << QString(" 7") << NotFound;
+    QTest::newRow("another code") << QString("77") << NotFound;
 }
 
 void TestFrmkLID::selectionRefused()
@@ -247,15 +249,48 @@ void TestFrmkLID::selectScoresAndWarns()
     m_prompts->clear();
     select("7");
     QCOMPARE(m_prompts->messages.size(), 1);
-    QCOMPARE(box("Labelno"), QString("4")); // adds up while the window is open
+    QCOMPARE(box("Labelno"), QString("2")); // the subject's own count, not a running total
     QCOMPARE(m_folder->scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), QString("1"));
 
-    // A fully answered subject: no warning, the count stays.
+    // A fully answered subject: no warning, and none unanswered.
     m_prompts->clear();
     select("6");
     QVERIFY(m_prompts->messages.isEmpty());
-    QCOMPARE(box("Labelno"), QString("4"));
+    QCOMPARE(box("Labelno"), QString("0"));
     compareScores(FactorScores::compute(answersOf("3", {}), Female));
+}
+
+// A code is found however its digits were typed, and however they were
+// stored (only files edited outside the program hold Persian digits).
+void TestFrmkLID::codeInAnyDigits_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Persian typed") << "12"
+                                   << "۱۲";
+    QTest::newRow("Arabic-Indic typed") << "12"
+                                        << "١٢";
+    QTest::newRow("blanks around") << "12"
+                                   << " 12 ";
+    QTest::newRow("Persian stored") << "۱۲"
+                                    << "12";
+    QTest::newRow("mixed typed") << "12"
+                                 << "1۲";
+}
+
+void TestFrmkLID::codeInAnyDigits()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    addSubject("121", Male, "3");
+    addSubject(stored, Female, "2", { 9 });
+    select(typed);
+    QVERIFY(m_prompts->notices.isEmpty());
+    QCOMPARE(box("Text3(0)"), stored);
+    QCOMPARE(box("Labelno"), QString("1"));
+    compareScores(FactorScores::compute(answersOf("2", { 9 }), Female));
+    // The saved-interpretation row goes under the code as stored.
+    QCOMPARE(m_folder->scalar(Schema::ThemeBFile, "SELECT Code FROM TafSave"), stored);
 }
 
 void TestFrmkLID::subjectWithoutAnswerRows()
@@ -448,7 +483,7 @@ void TestFrmkLID::pairedChart()
     QCOMPARE(m_prompts->messages[0].text,
         QString("شما به سوالات زير که مربوط به 187 مقياسهاي باليني و اعتباري مي باشد پاسخ نداده ايد و بايد به "
                 "تمام سوالات پاسخ دهيد\n\n 5   17  "));
-    QCOMPARE(box("Labelno"), QString("2"));
+    QCOMPARE(box("Labelno"), QString("0")); // subject 2, shown last, answered every item
     QCOMPARE(m_chartRequests, QStringList { "Frm4" });
     QWidget *chart = m_charts.value("Frm4");
     QVERIFY(chart->isVisible());

@@ -20,6 +20,11 @@ private slots:
     void jsonOneSubject();
     void refusals_data();
     void refusals();
+    void formulaLikeNamesStayText_data();
+    void formulaLikeNamesStayText();
+    void bytesThatAreNotTextStillParse();
+    void codeInAnyDigits_data();
+    void codeInAnyDigits();
 
 private:
     struct Run {
@@ -250,6 +255,92 @@ void TestScoresCli::refusals()
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+// A name that a spreadsheet would run as a formula is led by an apostrophe
+// in CSV; JSON keeps it exactly.
+void TestScoresCli::formulaLikeNamesStayText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("equals") << "=cmd|' /C calc'!A0";
+    QTest::newRow("plus") << "+1+1";
+    QTest::newRow("minus") << "-2+3";
+    QTest::newRow("at") << "@SUM(A1:A9)";
+    QTest::newRow("tab") << "\t=1";
+    QTest::newRow("carriage return") << "\r=1";
+}
+
+void TestScoresCli::formulaLikeNamesStayText()
+{
+    QFETCH(QString, name);
+    addSubject("5", name, "plain", "مرد", "1");
+    Run r = run({});
+    QCOMPARE(r.status, 0);
+    const QList<QStringList> rows = parseCsv(QString::fromUtf8(r.out.mid(3)));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].at(1), QLatin1Char('\'') + name);
+    QCOMPARE(rows[1].at(2), QString("plain"));
+    QCOMPARE(rows[1].at(0), QString("5"));
+
+    r = run({ "--format", "json" });
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(r.out).array().at(0).toObject().value("FName").toString(), name);
+}
+
+// Cells written by other programs may hold bytes that are not UTF-8, or a
+// NUL: both exports still parse, with U+FFFD in their place.
+void TestScoresCli::bytesThatAreNotTextStillParse()
+{
+    addSubject("5", "x", "y", "مرد", "1");
+    QVERIFY(m_folder->exec(Schema::MainFile,
+        "UPDATE IDE SET FName = CAST(X'41FF42C0AF43' AS TEXT), LName = CAST(X'D8B3006162' AS TEXT), "
+        "\"Group\" = CAST(X'E282' AS TEXT) WHERE Code = '5'"));
+    const QString fname = QStringLiteral("A\uFFFDB\uFFFD\uFFFDC");
+    const QString lname = QStringLiteral("س\uFFFDab");
+    Run r = run({ "--format", "json" });
+    QCOMPARE(r.status, 0);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject o = doc.array().at(0).toObject();
+    QCOMPARE(o.value("FName").toString(), fname);
+    QCOMPARE(o.value("LName").toString(), lname);
+    QCOMPARE(o.value("Group").toString(), QStringLiteral("\uFFFD\uFFFD"));
+
+    r = run({});
+    QCOMPARE(r.status, 0);
+    QVERIFY(!r.out.contains('\0'));
+    const QString csv = QString::fromUtf8(r.out.mid(3));
+    QCOMPARE(csv.toUtf8(), r.out.mid(3)); // well-formed UTF-8
+    const QList<QStringList> rows = parseCsv(csv);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].mid(1, 2), (QStringList { fname, lname }));
+}
+
+// --code finds a subject however the digits of its code are written.
+void TestScoresCli::codeInAnyDigits_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("stored Persian, typed ASCII") << "۱۲"
+                                                 << "12";
+    QTest::newRow("stored ASCII, typed Persian") << "12"
+                                                 << "۱۲";
+    QTest::newRow("stored ASCII, typed Arabic-Indic") << "12"
+                                                      << "١٢";
+}
+
+void TestScoresCli::codeInAnyDigits()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    addSubject("121", "other", "subject", "مرد", "1");
+    addSubject(stored, "the", "subject", "زن", "2");
+    const Run r = run({ "--code", typed, "--format", "json" });
+    QCOMPARE(r.status, 0);
+    const QJsonArray a = QJsonDocument::fromJson(r.out).array();
+    QCOMPARE(a.size(), 1);
+    QCOMPARE(a.at(0).toObject().value("Code").toString(), stored);
 }
 
 QTEST_GUILESS_MAIN(TestScoresCli)

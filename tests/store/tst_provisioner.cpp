@@ -22,6 +22,11 @@ private slots:
     void refusesForeignFiles();
     void refusesLockedFile();
     void cliInit();
+    void staleTemporariesAreRemoved();
+    void startsProvisioningTogether();
+    void quickCheckReadsAFixedPartOfTheFile();
+    void readingCommandsNeverCreate_data();
+    void readingCommandsNeverCreate();
 };
 
 static QByteArray digest(const QString &path)
@@ -140,6 +145,10 @@ void TestProvisioner::refusesForeignFiles_data()
                                     << "Jens";
     QTest::newRow("other sqlite database") << Schema::LogoFile << "other"
                                            << "Answer";
+    QTest::newRow("table without row numbers") << Schema::MainFile << "withoutrowid"
+                                               << "IDE";
+    QTest::newRow("damaged last page") << Schema::MainFile << "badpage"
+                                       << "آسيب";
 }
 
 void TestProvisioner::refusesForeignFiles()
@@ -165,6 +174,24 @@ void TestProvisioner::refusesForeignFiles()
         QVERIFY(folder.exec(file, "DROP TABLE TafSave"));
     } else if (kind == "nocolumn") {
         QVERIFY(folder.exec(file, "ALTER TABLE IDE DROP COLUMN Jens"));
+    } else if (kind == "withoutrowid") {
+        QStringList cols { "\"Code\" TEXT PRIMARY KEY" };
+        for (const QString &c : Schema::columnsOf(Schema::IDE))
+            if (c != QLatin1String("Code"))
+                cols << Database::quoted(c) + " TEXT";
+        QVERIFY(folder.exec(file, "DROP TABLE IDE"));
+        QVERIFY(folder.exec(file, "CREATE TABLE IDE (" + cols.join(", ") + ") WITHOUT ROWID"));
+    } else if (kind == "badpage") {
+        // The pages of the subjects table are overwritten with noise: the
+        // header still reads well.
+        QVERIFY(folder.addSubjects(2000));
+        QVERIFY(folder.exec(file, "PRAGMA page_size"));
+        const int pageSize = folder.scalar(file, "PRAGMA page_size").toInt();
+        const int root = folder.scalar(file, "SELECT rootpage FROM sqlite_master WHERE name = 'IDE'").toInt();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(root - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
     } else if (kind == "other") {
         QVERIFY(QFile::remove(path));
         QVERIFY(folder.exec(file, "CREATE TABLE Notes (x TEXT)")); // creates a foreign database
@@ -224,6 +251,129 @@ void TestProvisioner::cliInit()
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(Schema::ThemeFile));
+}
+
+// A provisioning cut off (the process killed) leaves its temporary files:
+// the next start removes them, but never those of a start still running.
+void TestProvisioner::staleTemporariesAreRemoved()
+{
+    TestDataFolder folder;
+    QProcess sleeper;
+    sleeper.start("sleep", { "30" });
+    QVERIFY(sleeper.waitForStarted());
+    const QString live = folder.file(Schema::MainFile + QStringLiteral(".new-%1").arg(sleeper.processId()));
+    const QStringList stale { folder.file("Theme.skn.new-999999"), folder.file("Theme.skn.new-999999-journal") };
+    for (const QString &f : stale + QStringList { live }) {
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    QVERIFY(Provisioner::ensure(folder.path()).ok);
+    for (const QString &f : stale)
+        QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+    QVERIFY(QFileInfo::exists(live));
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+// Several starts on one empty folder at once: one makes each file, the
+// others wait for it and go on with the finished files.
+void TestProvisioner::startsProvisioningTogether()
+{
+    TestDataFolder folder(false);
+    const QString dir = folder.file("data");
+    QList<QProcess *> starts;
+    for (int i = 0; i < 6; ++i) {
+        auto *p = new QProcess(this);
+        p->start(QStringLiteral(PALLORA_CLI), { "init", "--data-dir", dir });
+        starts << p;
+    }
+    for (QProcess *p : starts) {
+        QVERIFY(p->waitForFinished(30000));
+        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        delete p;
+    }
+    for (const QString &f : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
+        QVERIFY(Provisioner::check(QDir(dir).filePath(f), f).isEmpty());
+    QCOMPARE(QDir(dir).entryList({ "*.new-*" }, QDir::Files), QStringList());
+}
+
+// The start-up check reads the same pages of a file of 20 subjects as of
+// one of 20,000 (the full check reads them all).
+void TestProvisioner::quickCheckReadsAFixedPartOfTheFile()
+{
+    auto pagesRead = [](const QString &path, Provisioner::Depth depth) {
+        // Pages come through the file's reads: counted by the process's
+        // read bytes where the system tells them.
+        QFile io(QStringLiteral("/proc/self/io"));
+        auto readBytes = [&io] {
+            if (!io.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            const QList<QByteArray> lines = io.readAll().split('\n');
+            io.close();
+            for (const QByteArray &l : lines)
+                if (l.startsWith("rchar:"))
+                    return l.mid(6).trimmed().toLongLong();
+            return qint64(-1);
+        };
+        const qint64 before = readBytes();
+        const QString problem = Provisioner::check(path, Schema::MainFile, depth);
+        const qint64 after = readBytes();
+        return problem.isEmpty() && before >= 0 ? after - before : qint64(-1);
+    };
+    TestDataFolder small, large;
+    QVERIFY(small.addSubjects(20));
+    QVERIFY(large.addSubjects(20000));
+    Database::closeAll();
+    const qint64 quickSmall = pagesRead(small.file(Schema::MainFile), Provisioner::Depth::Quick);
+    const qint64 quickLarge = pagesRead(large.file(Schema::MainFile), Provisioner::Depth::Quick);
+    const qint64 fullLarge = pagesRead(large.file(Schema::MainFile), Provisioner::Depth::Full);
+    if (quickSmall < 0)
+        QSKIP("the system does not count a process's reads");
+    QVERIFY2(quickLarge < quickSmall * 3, qPrintable(QStringLiteral("%1 / %2").arg(quickLarge).arg(quickSmall)));
+    QVERIFY(fullLarge > quickLarge * 10);
+}
+
+// scores, report and docx only read: a mistyped folder is an error, nothing
+// is created, and a lock on a file they do not read does not stop them.
+void TestProvisioner::readingCommandsNeverCreate_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("scores") << QStringList { "scores" };
+    QTest::newRow("report") << QStringList { "report", "--code", "1", "--kind", "sheet", "--pdf", "%out/r.pdf" };
+    QTest::newRow("docx") << QStringList { "docx", "--code", "1", "--kind", "bar-iranian", "--out", "%out/d.docx" };
+}
+
+void TestProvisioner::readingCommandsNeverCreate()
+{
+    QFETCH(QStringList, args);
+    TestDataFolder out(false);
+    args.replaceInStrings("%out", out.path());
+    TestDataFolder folder(false);
+    const QString missing = folder.file("no/such/folder");
+    QProcess p;
+    p.start(QStringLiteral(PALLORA_CLI), args + QStringList { "--data-dir", missing });
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY(p.exitCode() != 0);
+    QVERIFY(!QFileInfo::exists(folder.file("no")));
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("پيدا نشد")));
+
+    // A lock on Logo.skn, which none of them reads.
+    TestDataFolder data;
+    QVERIFY(data.addSubject("1"));
+    Database::closeAll();
+    QProcess holder;
+    holder.start("sqlite3", { data.file(Schema::LogoFile) });
+    if (!holder.waitForStarted())
+        QSKIP("sqlite3 is not installed");
+    holder.write("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 'locked';\n");
+    QVERIFY(holder.waitForReadyRead(5000));
+    p.start(QStringLiteral(PALLORA_CLI), args + QStringList { "--data-dir", data.path() });
+    QVERIFY(p.waitForFinished(30000));
+    holder.write(".quit\n");
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
 
 QTEST_GUILESS_MAIN(TestProvisioner)

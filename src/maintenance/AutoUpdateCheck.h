@@ -1,0 +1,40 @@
+#pragma once
+
+#include "maintenance/UpdateCheck.h"
+
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class QTimer;
+
+// The main window's automatic update check: once, ten seconds after it was
+// armed (timer "Timer3"), when the vendor's site is configured and the
+// system is online.  Nothing is shown on a failure.
+class AutoUpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    using OnlineProbe = std::function<bool(const QUrl &)>;
+
+    static constexpr int DelayMs = 10000;
+
+    // isOnline: default InternetConnect::IsOnline.
+    AutoUpdateCheck(const QUrl &versionFile, OnlineProbe isOnline = {}, QObject *parent = nullptr);
+
+    // Starts the timer again (a main window loaded afresh checks again).
+    void arm();
+
+signals:
+    void newerRelease(const UpdateCheck::Result &result);
+    // Every check that reached the server, whatever it found.
+    void checked(const UpdateCheck::Result &result);
+
+private:
+    void run();
+
+    QUrl m_url;
+    OnlineProbe m_isOnline;
+    QTimer *m_timer;
+    UpdateCheck *m_check;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "maintenance/ReleaseInfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Reads the vendor's version file without blocking: start() returns at
+// once and finished() tells the outcome.  A request that has not finished
+// within the time-out fails.
+class UpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    struct Result {
+        bool ok = false;
+        QString error; // the reason when !ok
+        ReleaseInfo::VersionFile file;
+        bool newer = false; // file.release is newer than the running release
+    };
+
+    static constexpr int DefaultTimeoutMs = 15000;
+
+    explicit UpdateCheck(QObject *parent = nullptr);
+    ~UpdateCheck() override;
+
+    void start(const QUrl &versionFile, int timeoutMs = DefaultTimeoutMs);
+    // Stops a running check; finished() is not emitted.
+    void abort();
+    bool isRunning() const { return !m_reply.isNull(); }
+
+signals:
+    void finished(const UpdateCheck::Result &result);
+
+private:
+    void done();
+
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
+    int m_timeoutMs = DefaultTimeoutMs;
+};
+
+Q_DECLARE_METATYPE(UpdateCheck::Result)

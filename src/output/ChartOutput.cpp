@@ -1,0 +1,181 @@
+#include "output/ChartOutput.h"
+
+#include "app/Prompts.h"
+#include "output/ChartPicture.h"
+#include "output/ClinicDetails.h"
+#include "output/ReportContent.h"
+#include "output/ReportPreview.h"
+#include "profile/ChartWindow.h"
+#include "store/DataFolder.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace ChartOutput
+{
+
+namespace
+{
+
+DocumentOpener &opener()
+{
+    static DocumentOpener o = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    return o;
+}
+
+QString &documentsOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString scoringText(ChartWindow *w, const QString &name)
+{
+    QWidget *scoring = w->scoringWindow();
+    if (!scoring)
+        return {};
+    QWidget *c = scoring->findChild<QWidget *>(name);
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        return e->text();
+    if (auto *l = qobject_cast<QLabel *>(c))
+        return l->text();
+    if (auto *b = qobject_cast<QComboBox *>(c))
+        return b->currentText();
+    return {};
+}
+
+bool isPaired(ChartWindow *w)
+{
+    return w->sheet().kind == ProfileSheet::Paired;
+}
+
+// The subject the window shows (the second one of the paired chart, whose
+// code names the picture file); before anything was pushed, the scoring
+// window's subject.
+QString shownCode(ChartWindow *w)
+{
+    const QString code = w->holderText(isPaired(w) ? QStringLiteral("Lbl8(17)") : QStringLiteral("Lbl8(0)"));
+    return code.isEmpty() ? scoringText(w, QStringLiteral("Text3(0)")) : code;
+}
+
+QString storedDate(const QString &code)
+{
+    RecordSet ide(Schema::MainFile, Schema::IDE);
+    if (code.isEmpty() || !ide.setFilter(QStringLiteral("Code"), code) || ide.bof())
+        return {};
+    return ide.value(QStringLiteral("Date"));
+}
+
+// The test date of the scoring window's date box, as long as that box
+// still belongs to the subject shown; otherwise that subject's own date.
+QString testDate(ChartWindow *w)
+{
+    const QString code = shownCode(w);
+    if (scoringText(w, QStringLiteral("Text3(0)")) == code)
+        return scoringText(w, QStringLiteral("Text3(23)"));
+    return isPaired(w) ? storedDate(code) : w->holderText(QStringLiteral("Lbl8(7)"));
+}
+
+// Keeps a wait cursor while a report or a document is made, and takes it
+// away again whatever happens.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// A path shown inside right-to-left text keeps its own order.
+QString isolated(const QString &path)
+{
+    return QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069);
+}
+
+} // namespace
+
+void setDocumentOpener(DocumentOpener o)
+{
+    opener() = std::move(o);
+}
+
+void setDocumentsFolder(const QString &folder)
+{
+    documentsOverride() = folder;
+}
+
+ProfileReport profileReport(ChartWindow *w)
+{
+    w->drawChart();
+    ProfileReport r;
+    r.clinic = ClinicDetails::load();
+    r.testDate = testDate(w);
+    r.summary = w->summaryText();
+    r.chart = w->pictureSheet(ChartWindow::ForPrint);
+    if (!isPaired(w))
+        r.interpretation = ReportContent::savedInterpretation(shownCode(w));
+    return r;
+}
+
+ReportPreview *print(ChartWindow *w)
+{
+    ReportBook book;
+    {
+        BusyCursor busy;
+        book.add(profileReport(w));
+    }
+    return ReportPreview::open(book);
+}
+
+WordExport::Content documentContent(ChartWindow *w)
+{
+    w->drawChart();
+    const ProfileSheet sheet = w->pictureSheet(ChartWindow::ForDocument);
+    WordExport::Content c;
+    c.picture = ChartPicture::image(sheet, 2.0);
+    c.pictureWidthTwips = c.picture.width() * 15 / 2;
+    if (!isPaired(w)) {
+        QString summary = w->summaryText();
+        summary.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        c.text = WordExport::text(summary, ReportContent::savedInterpretation(shownCode(w)));
+    }
+    return c;
+}
+
+QString exportToWord(ChartWindow *w)
+{
+    QString path, error, pictureError;
+    {
+        BusyCursor busy;
+        const WordExport::Content content = documentContent(w);
+        const QString folder = documentsOverride().isEmpty() ? WordExport::documentsFolder() : documentsOverride();
+        const QImage screenPicture = ChartPicture::image(w->pictureSheet(ChartWindow::ForDocument), 1.0);
+        if (!WordExport::savePicture(DataFolder::current(), shownCode(w), screenPicture, &pictureError))
+            pictureError = pictureError.isEmpty() ? QStringLiteral("?") : pictureError;
+        path = WordExport::writeNew(folder, content, &error);
+        if (path.isEmpty()) {
+            error = QStringLiteral("فايل Word ساخته نشد.") + QStringLiteral("\n\n") + isolated(folder)
+                + QStringLiteral("\n") + error;
+        }
+    }
+    if (path.isEmpty()) {
+        Prompts::message(w, QMessageBox::Critical, QStringLiteral("پيام"), error);
+        return {};
+    }
+    const bool opened = opener()(path);
+    QString text = QStringLiteral(": فايل شما") + QStringLiteral("\n") + isolated(path) + QStringLiteral("\n\n")
+        + (isPaired(w) ? QStringLiteral("\n") : QString()) + QStringLiteral(". ساخته شد");
+    if (!opened)
+        text += QStringLiteral("\n\n")
+            + QStringLiteral("برنامه اي براي باز کردن اين فايل پيدا نشد؛ آن را از همين مسير باز کنيد.");
+    if (!pictureError.isEmpty())
+        text += QStringLiteral("\n\n") + QStringLiteral("تصوير نمودار در پوشه داده ها ذخيره نشد: ") + pictureError;
+    Prompts::message(w, QMessageBox::Information, QStringLiteral("پيام"), text);
+    return path;
+}
+
+} // namespace ChartOutput

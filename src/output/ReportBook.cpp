@@ -1,0 +1,88 @@
+#include "output/ReportBook.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+QPageLayout ReportBook::pageLayout()
+{
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+int ReportBook::pageCount(const QSizeF &page) const
+{
+    int n = 0;
+    for (const auto &item : m_items) {
+        if (const auto *r = std::get_if<ProfileReport>(&item))
+            n += r->pageCount(page);
+        else
+            ++n;
+    }
+    return n;
+}
+
+void ReportBook::paint(QPainter &painter, const QRectF &page, const std::function<bool()> &newPage) const
+{
+    bool first = true;
+    auto next = [&] {
+        const bool ok = first || newPage();
+        first = false;
+        return ok;
+    };
+    for (const auto &item : m_items) {
+        if (const auto *r = std::get_if<ProfileReport>(&item)) {
+            const int pages = r->pageCount(page.size());
+            for (int i = 0; i < pages; ++i) {
+                if (!next())
+                    return;
+                r->paint(painter, page, i);
+            }
+        } else {
+            if (!next())
+                return;
+            std::get<ScoringSheet>(item).paint(painter, page);
+        }
+    }
+}
+
+bool ReportBook::render(QPagedPaintDevice *device) const
+{
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    // The device's paint area: the page inside its margins.
+    const QRectF page(0, 0, device->width(), device->height());
+    paint(painter, page, [device] { return device->newPage(); });
+    return painter.end();
+}
+
+bool ReportBook::writePdf(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageLayout(pageLayout());
+        pdf.setResolution(600);
+        pdf.setCreator(QStringLiteral("Pallora"));
+        pdf.setTitle(QStringLiteral("Pallora"));
+        if (!render(&pdf)) {
+            if (error)
+                *error = QStringLiteral("the pages could not be drawn");
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

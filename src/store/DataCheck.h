@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A full look at a data folder, for pallora-cli check: every database file
+// read page by page, its tables and columns, the rows the program installs
+// (the 187 items, the clinic row, the interpretation paragraphs, the staging
+// rows), and the colour themes.  Reads only.
+namespace DataCheck
+{
+
+struct Finding {
+    QString file; // relative to the folder
+    QString problem; // a Persian sentence
+};
+
+QList<Finding> run(const QString &folder);
+
+} // namespace DataCheck

@@ -1,0 +1,341 @@
+#include "FileSizeLimit.h"
+#include "maintenance/Backup.h"
+#include "maintenance/ChunkedCopy.h"
+#include "store/Provisioner.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
+#include "support/TestDataFolder.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The backup copy and the restore, without the window.
+class TestBackup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pieces_data();
+    void pieces();
+    void finalNameOnlyEverHoldsACompleteFile_data();
+    void finalNameOnlyEverHoldsACompleteFile();
+    void noWriteLandsDuringTheCopy();
+    void destinationProblems_data();
+    void destinationProblems();
+    void defaultFileName();
+    void restoreRefuses_data();
+    void restoreRefuses();
+    void restoreReplacesAndKeepsTheOldFile();
+    void restoreFailingMidwayChangesNothing();
+};
+
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+static void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(content), content.size());
+}
+
+static QByteArray pattern(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char(i % 253);
+    return b;
+}
+
+void TestBackup::pieces_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<qint64>>("starts"); // offsets at which a piece begins
+    QTest::newRow("empty") << 0 << QList<qint64> {};
+    QTest::newRow("one byte") << 1 << QList<qint64> { 0 };
+    QTest::newRow("4047") << 4047 << QList<qint64> { 0 };
+    QTest::newRow("4048: one piece") << 4048 << QList<qint64> { 0 };
+    QTest::newRow("4049: 4048 and 1") << 4049 << QList<qint64> { 0, 4048 };
+    QTest::newRow("8096") << 8096 << QList<qint64> { 0, 4048 };
+    QTest::newRow("8097") << 8097 << QList<qint64> { 0, 4048, 8096 };
+}
+
+// Pieces of 4048 bytes, the last one shrunk to what remains; the copy holds
+// exactly the source's bytes.
+void TestBackup::pieces()
+{
+    QFETCH(int, size);
+    QFETCH(QList<qint64>, starts);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source")), target = dir.filePath(QStringLiteral("copy.mdbB"));
+    writeFile(source, pattern(size));
+    QList<qint64> seen;
+    ChunkedCopy::Options options;
+    options.beforePiece = [&](qint64 copied, qint64 total) {
+        seen << copied;
+        return total == size;
+    };
+    const ChunkedCopy::Result r = ChunkedCopy::copy(source, target, options);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(seen, starts);
+    QCOMPARE(readAll(target), pattern(size));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList { "copy.mdbB", "source" }));
+}
+
+void TestBackup::finalNameOnlyEverHoldsACompleteFile_data()
+{
+    QTest::addColumn<QString>("how"); // "cancel", "disk full"
+    QTest::addColumn<bool>("earlier");
+    for (const char *how : { "cancel", "disk full" }) {
+        QTest::addRow("%s, no earlier file", how) << how << false;
+        QTest::addRow("%s, earlier file", how) << how << true;
+    }
+}
+
+// While the copy runs the chosen name shows nothing new; a cancelled copy
+// or a full disk leaves it as it was and no temporary file behind.
+void TestBackup::finalNameOnlyEverHoldsACompleteFile()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, earlier);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source")), target = dir.filePath(QStringLiteral("copy.mdbB"));
+    writeFile(source, pattern(100 * 1024));
+    const QByteArray before = QByteArray(70 * 1024, 'e');
+    if (earlier)
+        writeFile(target, before);
+    const QByteArray expected = earlier ? before : QByteArray("<missing>");
+
+    bool sawTemporary = false;
+    ChunkedCopy::Options options;
+    options.beforePiece = [&](qint64 copied, qint64) {
+        if (copied >= 20 * 4048) {
+            sawTemporary = QDir(dir.path()).entryList({ "copy.mdbB.*.part" }, QDir::Files).size() == 1;
+            if (readAll(target) != expected)
+                return false;
+            if (how == QLatin1String("cancel"))
+                return false;
+        }
+        return true;
+    };
+    ChunkedCopy::Result r;
+    if (how == QLatin1String("disk full")) {
+        FileSizeLimit limit(90 * 1024);
+        r = ChunkedCopy::copy(source, target, options);
+        QVERIFY(!r.cancelled);
+        QVERIFY(!r.error.isEmpty());
+    } else {
+        r = ChunkedCopy::copy(source, target, options);
+        QVERIFY(r.cancelled);
+    }
+    QVERIFY(!r.ok);
+    QVERIFY(sawTemporary);
+    QCOMPARE(readAll(target), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), earlier ? 2 : 1);
+}
+
+// During the copy no write reaches the database file; it lands after.
+void TestBackup::noWriteLandsDuringTheCopy()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(3000));
+    QVERIFY(QFileInfo(Backup::databasePath()).size() > 20 * 4048);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("b.mdbB"));
+
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+    writer.setDatabaseName(Backup::databasePath());
+    writer.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    QVERIFY(writer.open());
+    QString refused;
+    ChunkedCopy::Options options;
+    options.beforePiece = [&](qint64 copied, qint64) {
+        if (copied == 10 * 4048) {
+            QSqlQuery q(writer);
+            if (!q.exec(QStringLiteral("INSERT INTO IDE (Code) VALUES ('during')")))
+                refused = q.lastError().text();
+        }
+        return true;
+    };
+    const ChunkedCopy::Result r = Backup::backupDatabase(target, options);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY2(refused.contains(QLatin1String("locked")), qPrintable(refused));
+    QVERIFY(QSqlQuery(writer).exec(QStringLiteral("INSERT INTO IDE (Code) VALUES ('after')")));
+    writer.close();
+    writer = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+
+    QCOMPARE(Provisioner::check(target, Schema::MainFile), QString());
+    QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+    copy.setDatabaseName(target);
+    QVERIFY(copy.open());
+    QSqlQuery q(copy);
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM IDE")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 3000);
+    q = QSqlQuery();
+    copy.close();
+    copy = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+    QCOMPARE(data.scalar(Schema::MainFile, QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("3001"));
+}
+
+void TestBackup::destinationProblems_data()
+{
+    QTest::addColumn<QString>("path"); // relative to the data folder; "/..." absolute
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the database") << "DBpalor.mdb" << true;
+    QTest::newRow("the clinic file") << "Theme.skn" << true;
+    QTest::newRow("the interpretation file") << "ThemeB.skn" << true;
+    QTest::newRow("the staging file") << "Logo.skn" << true;
+    QTest::newRow("the database by another spelling") << "Back/../DBpalor.mdb" << true;
+    QTest::newRow("a folder") << "skin" << true;
+    QTest::newRow("a device") << "/dev/null" << true;
+    QTest::newRow("a missing folder") << "nowhere/b.mdbB" << true;
+    QTest::newRow("a new file") << "b.mdbB" << false;
+    QTest::newRow("in Back") << "Back/b.mdbB" << false;
+}
+
+void TestBackup::destinationProblems()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, refused);
+    TestDataFolder data(false); // the names are enough
+    for (const QString &f : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
+        writeFile(data.file(f), "x");
+    QDir(data.path()).mkpath(QStringLiteral("Back"));
+    QDir(data.path()).mkpath(QStringLiteral("skin"));
+    const QString full = path.startsWith('/') ? path : data.file(path);
+    QCOMPARE(!Backup::destinationProblem(full).isEmpty(), refused);
+}
+
+void TestBackup::defaultFileName()
+{
+    QCOMPARE(Backup::defaultFileName(QStringLiteral("1403.1.17"), QStringLiteral("9.05")),
+        QStringLiteral("Palloraدر تاريخ1403.1.17 ساعت)9.05).mdbB"));
+}
+
+void TestBackup::restoreRefuses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a text file") << "text";
+    QTest::newRow("an empty file") << "empty";
+    QTest::newRow("a truncated backup") << "truncated";
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("a database without a column") << "column";
+    QTest::newRow("no such file") << "missing";
+}
+
+// Anything but a sound database of this program is refused; the database,
+// the data folder and Back stay exactly as they were.
+void TestBackup::restoreRefuses()
+{
+    QFETCH(QString, kind);
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(50));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.mdbB"));
+    if (kind == QLatin1String("text")) {
+        writeFile(file, "Code,FName\n1,Ali\n");
+    } else if (kind == QLatin1String("empty")) {
+        writeFile(file, QByteArray());
+    } else if (kind == QLatin1String("truncated")) {
+        QVERIFY(Backup::backupDatabase(file, {}).ok);
+        const QByteArray whole = readAll(file);
+        writeFile(file, whole.left(whole.size() / 2));
+    } else if (kind != QLatin1String("missing")) {
+        QVERIFY(Backup::backupDatabase(file, {}).ok);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        if (kind == QLatin1String("foreign")) {
+            for (const char *t : { "IDE", "Answer", "Answer2", "Qu" })
+                QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t))));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Invoices (No, Amount)")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE IDE DROP COLUMN Jens")));
+        }
+        q = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    }
+    const QByteArray before = readAll(Backup::databasePath());
+    const QStringList filesBefore = QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Backup::RestoreResult r = Backup::restoreDatabase(file, {});
+    QVERIFY(!r.ok);
+    QVERIFY(r.refused);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.safetyCopy.isEmpty());
+    QCOMPARE(readAll(Backup::databasePath()), before);
+    QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+}
+
+// A backup smaller than the database: afterwards the database is exactly
+// the backup, the replaced file is in Back, and the store's record sets
+// read the restored data.
+void TestBackup::restoreReplacesAndKeepsTheOldFile()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(3));
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("small.mdbB"));
+    QVERIFY(Backup::backupDatabase(backup, {}).ok);
+    QVERIFY(data.addSubjects(2000));
+    RecordSet subjects(Schema::MainFile, Schema::IDE);
+    QVERIFY(subjects.refresh());
+    QCOMPARE(subjects.recordCount(), 2003);
+    const QByteArray current = readAll(Backup::databasePath());
+    QVERIFY(current.size() > QFileInfo(backup).size());
+
+    writeFile(data.file(QStringLiteral("DBpalor.mdb.x1y2z3.part")), "left by a restore that crashed");
+    const QDateTime now(QDate(2024, 4, 5), QTime(9, 7, 3));
+    Backup::RestoreResult r = Backup::restoreDatabase(backup, {}, now);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(readAll(Backup::databasePath()), readAll(backup));
+    QCOMPARE(QFileInfo(Backup::databasePath()).size(), QFileInfo(backup).size());
+    QCOMPARE(r.safetyCopy, data.file(QStringLiteral("Back/Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03.mdbB")));
+    QCOMPARE(readAll(r.safetyCopy), current);
+    QVERIFY(subjects.refresh());
+    QCOMPARE(subjects.recordCount(), 3);
+    QCOMPARE(QDir(data.path()).entryList({ "*.part", "*-journal" }, QDir::Files), QStringList());
+
+    // The same second again: the first safety copy is kept.
+    r = Backup::restoreDatabase(backup, {}, now);
+    QVERIFY(r.ok);
+    QCOMPARE(r.safetyCopy, data.file(QStringLiteral("Back/Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 (2).mdbB")));
+    QCOMPARE(QDir(data.file(QStringLiteral("Back"))).entryList(QDir::Files).size(), 2);
+}
+
+void TestBackup::restoreFailingMidwayChangesNothing()
+{
+    TestDataFolder data;
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("big.mdbB"));
+    QVERIFY(data.addSubjects(3000));
+    QVERIFY(Backup::backupDatabase(backup, {}).ok);
+    QVERIFY(data.exec(Schema::MainFile, QStringLiteral("DELETE FROM IDE WHERE Code > '5'")));
+    QVERIFY(data.exec(Schema::MainFile, QStringLiteral("VACUUM")));
+    const QByteArray before = readAll(Backup::databasePath());
+    QVERIFY(QFileInfo(backup).size() > before.size() + 8192);
+    Backup::RestoreResult r;
+    {
+        FileSizeLimit limit(before.size() + 4096);
+        r = Backup::restoreDatabase(backup, {});
+    }
+    QVERIFY(!r.ok);
+    QVERIFY(!r.refused);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(readAll(Backup::databasePath()), before);
+    QCOMPARE(QDir(data.path()).entryList({ "*.part" }, QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

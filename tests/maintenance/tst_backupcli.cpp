@@ -1,0 +1,233 @@
+#include "app/InstanceLock.h"
+#include "store/Schema.h"
+#include "support/TestDataFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+// pallora-cli backup and restore, and a backup process killed mid-copy.
+class TestBackupCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void backupIsExactAndRefusesToReplace();
+    void restore_data();
+    void restore();
+    void restoreRefusedWhileTheProgramRuns();
+    void usage_data();
+    void usage();
+    void killedBackupNeverLeavesATruncatedFile_data();
+    void killedBackupNeverLeavesATruncatedFile();
+
+private:
+    struct Run {
+        int status = -1;
+        QString out, err;
+    };
+    static Run cli(const QStringList &args);
+};
+
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+static void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+TestBackupCli::Run TestBackupCli::cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PALLORA_CLI), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void TestBackupCli::backupIsExactAndRefusesToReplace()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(20));
+    QTemporaryDir dir;
+    const QString to = dir.filePath(QStringLiteral("nightly.mdbB"));
+    Run r = cli({ "backup", "--data-dir", data.path(), "--to", to });
+    QCOMPARE(r.status, 0);
+    QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
+
+    QVERIFY(data.addSubject(QStringLiteral("later")));
+    writeFile(to, "an older backup");
+    r = cli({ "backup", "--data-dir", data.path(), "--to", to });
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QLatin1String("--replace")), qPrintable(r.err));
+    QCOMPARE(readAll(to), QByteArray("an older backup"));
+
+    r = cli({ "backup", "--data-dir=" + data.path(), "--to=" + to, "--replace" });
+    QCOMPARE(r.status, 0);
+    QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "nightly.mdbB" });
+
+    // A folder without a database is not provisioned to be backed up.
+    QTemporaryDir empty;
+    r = cli({ "backup", "--data-dir", empty.path(), "--to", dir.filePath(QStringLiteral("other.mdbB")) });
+    QCOMPARE(r.status, 1);
+    QVERIFY(QDir(empty.path()).isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("other.mdbB"))));
+
+    // Never onto a file of the data folder.
+    const QByteArray theme = readAll(data.file(Schema::ThemeFile));
+    r = cli({ "backup", "--data-dir", data.path(), "--to", data.file(Schema::ThemeFile), "--replace" });
+    QCOMPARE(r.status, 1);
+    QCOMPARE(readAll(data.file(Schema::ThemeFile)), theme);
+}
+
+void TestBackupCli::restore_data()
+{
+    QTest::addColumn<QString>("kind"); // "backup", "text", "truncated"
+    QTest::addColumn<int>("status");
+    QTest::newRow("a backup") << "backup" << 0;
+    QTest::newRow("a text file") << "text" << 1;
+    QTest::newRow("a truncated backup") << "truncated" << 1;
+}
+
+void TestBackupCli::restore()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(5));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("b.mdbB"));
+    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file }).status, 0);
+    if (kind == QLatin1String("text"))
+        writeFile(file, "hello");
+    else if (kind == QLatin1String("truncated"))
+        writeFile(file, readAll(file).left(4096));
+    QVERIFY(data.addSubjects(500));
+    const QByteArray before = readAll(data.file(Schema::MainFile));
+
+    const Run r = cli({ "restore", "--data-dir", data.path(), file });
+    QCOMPARE(r.status, status);
+    if (status == 0) {
+        QCOMPARE(readAll(data.file(Schema::MainFile)), readAll(file));
+        const QStringList kept = QDir(data.file(QStringLiteral("Back"))).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readAll(data.file(QStringLiteral("Back/") + kept[0])), before);
+        QVERIFY(r.out.contains(kept[0]));
+    } else {
+        QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
+        QCOMPARE(readAll(data.file(Schema::MainFile)), before);
+        QVERIFY(!QFileInfo::exists(data.file(QStringLiteral("Back"))));
+    }
+    QVERIFY(!QFileInfo::exists(data.file(InstanceLock::FileName)));
+}
+
+void TestBackupCli::restoreRefusedWhileTheProgramRuns()
+{
+    TestDataFolder data;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("b.mdbB"));
+    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file }).status, 0);
+    QVERIFY(data.addSubjects(5));
+    const QByteArray before = readAll(data.file(Schema::MainFile));
+    QVERIFY(InstanceLock::acquire(data.path())); // as the program does
+    const Run r = cli({ "restore", "--data-dir", data.path(), file });
+    InstanceLock::release();
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QLatin1String("close it first")), qPrintable(r.err));
+    QCOMPARE(readAll(data.file(Schema::MainFile)), before);
+    // A backup is allowed meanwhile.
+    QVERIFY(InstanceLock::acquire(data.path()));
+    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file, "--replace" }).status, 0);
+    InstanceLock::release();
+}
+
+void TestBackupCli::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("backup without --to") << QStringList { "backup" };
+    QTest::newRow("backup, unknown option") << QStringList { "backup", "--to", "x.mdbB", "--force" };
+    QTest::newRow("restore without a file") << QStringList { "restore" };
+    QTest::newRow("restore, two files") << QStringList { "restore", "a.mdbB", "b.mdbB" };
+}
+
+void TestBackupCli::usage()
+{
+    QFETCH(QStringList, args);
+    TestDataFolder data(false);
+    const Run r = cli(args << "--data-dir" << data.path());
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QLatin1String("usage: pallora-cli ")), qPrintable(r.err));
+    QVERIFY(QDir(data.path()).isEmpty());
+}
+
+void TestBackupCli::killedBackupNeverLeavesATruncatedFile_data()
+{
+    QTest::addColumn<int>("killAtPercent"); // of the temporary file's size
+    QTest::addColumn<bool>("earlier");
+    for (int percent : { 0, 50, 100 }) {
+        QTest::addRow("killed at %d%%", percent) << percent << false;
+        QTest::addRow("killed at %d%%, an earlier backup", percent) << percent << true;
+    }
+}
+
+// The copy process is killed (SIGKILL) while it writes: the chosen name
+// holds either nothing (or the earlier file) or the complete copy.
+void TestBackupCli::killedBackupNeverLeavesATruncatedFile()
+{
+    QFETCH(int, killAtPercent);
+    QFETCH(bool, earlier);
+    TestDataFolder data;
+    // About 64 MB of data, so that the copy takes a while.
+    QVERIFY(data.exec(Schema::MainFile, QStringLiteral("CREATE TABLE Filler (b)")));
+    QVERIFY(data.exec(Schema::MainFile,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) "
+                       "INSERT INTO Filler SELECT randomblob(1048576) FROM n")));
+    const QByteArray database = readAll(data.file(Schema::MainFile));
+    QTemporaryDir dir;
+    const QString to = dir.filePath(QStringLiteral("b.mdbB"));
+    const QByteArray older("an earlier backup");
+    if (earlier)
+        writeFile(to, older);
+
+    QProcess p;
+    p.start(QStringLiteral(PALLORA_CLI), { "backup", "--data-dir", data.path(), "--to", to, "--replace" });
+    QVERIFY(p.waitForStarted());
+    bool killedWhileWriting = false;
+    QElapsedTimer clock;
+    clock.start();
+    // Any file being written (a temporary one, or the chosen name itself)
+    // that has reached the size wanted.
+    while (p.state() == QProcess::Running && !killedWhileWriting && clock.elapsed() < 30000) {
+        for (const QFileInfo &f : QDir(dir.path()).entryInfoList(QDir::Files)) {
+            if (f.fileName() == QLatin1String("b.mdbB") && earlier && f.size() == older.size())
+                continue;
+            if (f.size() * 100 >= qint64(database.size()) * killAtPercent) {
+                p.kill();
+                killedWhileWriting = true;
+                break;
+            }
+        }
+        QThread::usleep(100);
+    }
+    p.waitForFinished();
+    if (!killedWhileWriting)
+        QSKIP("the copy ended before it could be caught; nothing to check");
+    const QByteArray after = readAll(to);
+    if (after != database)
+        QCOMPARE(after, earlier ? older : QByteArray("<missing>"));
+}
+
+QTEST_GUILESS_MAIN(TestBackupCli)
+#include "tst_backupcli.moc"
