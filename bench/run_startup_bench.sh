@@ -50,8 +50,8 @@ median() {
 
 # The office check looks for a handler of Word documents; a fake one keeps
 # its warning from standing in the way.
-mkdir -p "$work/apps"
-cat >"$work/apps/pallora-bench-docx.desktop" <<DESKTOP
+mkdir -p "$work/applications"
+cat >"$work/applications/pallora-bench-docx.desktop" <<DESKTOP
 [Desktop Entry]
 Type=Application
 Name=docx

@@ -86,7 +86,7 @@ QStringList About::creditLines()
 {
     return { QStringLiteral("نام نرم افزار:"), QStringLiteral("Pallora"),
         QStringLiteral("نسخه %1.%2").arg(PALLORA_VERSION_MAJOR).arg(PALLORA_VERSION_MINOR),
-        QStringLiteral("ساخته شده با C++ / Qt"), QStringLiteral("حق نشر © سازندگان Pallora"),
+        QStringLiteral("ساخته شده با C++ / Qt"), QStringLiteral("پروانه: GNU GPL نسخه 3 يا بالاتر"),
         QStringLiteral("قلم ها: Nazli و Titr"), QStringLiteral("از قلم هاي آزاد فارسي وب (GPL)"),
         QStringLiteral("آزمون شخصيت شانزده عاملي") };
 }

@@ -60,6 +60,21 @@ QFrame *hiddenFrame(const QString &name, const QRect &place, QWidget *parent)
     return f;
 }
 
+// The picture of the exit button, drawn here: the style's own icon would be
+// looked up in the icon themes on disk at every start.
+QPixmap closePicture(int side)
+{
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), qMax(2, side / 7), Qt::SolidLine, Qt::RoundCap));
+    const int m = side / 4;
+    p.drawLine(m, m, side - m, side - m);
+    p.drawLine(side - m, m, m, side - m);
+    return pm;
+}
+
 QPixmap bannerPicture(const QSize &size)
 {
     QPixmap pm(size);
@@ -205,7 +220,7 @@ void Frm1::buildMenu()
         b->setGeometry(Twips::rect((2235 - w) / 2, top, w, h));
         top += h + 90;
         if (exit)
-            b->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+            b->setIcon(closePicture(b->height() / 2));
         if (!it.help.isNull())
             m_helpTexts.insert(b, it.help);
         b->installEventFilter(this);

@@ -4,11 +4,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace ScreenFit
 {
@@ -63,24 +69,31 @@ double factor(const QSize &available)
     return std::min({ 1.0, double(available.width()) / need.width(), double(available.height()) / need.height() });
 }
 
-double prepare(int &argc, char **argv)
+bool relaunchScaled(char **argv)
 {
-    double f = 1.0;
-    {
-        QGuiApplication probe(argc, argv);
-        if (QScreen *s = QGuiApplication::primaryScreen())
-            f = factor(s->availableGeometry().size());
-    }
-    if (f < 1.0) {
-        const QByteArray user = qgetenv("QT_SCALE_FACTOR");
-        bool ok = false;
-        const double base = user.toDouble(&ok);
-        qputenv(SavedFactor, user.isNull() ? QByteArray("-") : user);
-        // A little under the exact factor, so that rounding never leaves a
-        // pixel row outside.
-        qputenv("QT_SCALE_FACTOR", QByteArray::number((ok && base > 0 ? base : 1.0) * f * 0.995, 'f', 4));
-    }
-    return f;
+    if (qEnvironmentVariableIsSet(SavedFactor))
+        return false; // this is the scaled program
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const double f = screen ? factor(screen->availableGeometry().size()) : 1.0;
+    if (f >= 1.0)
+        return false;
+    const QByteArray user = qgetenv("QT_SCALE_FACTOR");
+    bool ok = false;
+    const double base = user.toDouble(&ok);
+    qputenv(SavedFactor, user.isNull() ? QByteArray("-") : user);
+    // A little under the exact factor, so that rounding never leaves a
+    // pixel row outside.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number((ok && base > 0 ? base : 1.0) * f * 0.995, 'f', 4));
+    const QString program = QCoreApplication::applicationFilePath();
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(program);
+    ::execv(path.constData(), argv);
+    // Could not start again: go on unscaled.
+    return false;
+#else
+    Q_UNUSED(argv);
+    return QProcess::startDetached(program, QCoreApplication::arguments().mid(1));
+#endif
 }
 
 void install(QApplication &app)

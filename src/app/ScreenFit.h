@@ -21,14 +21,15 @@ QSize neededRoom();
 // The scale (at most 1) at which neededRoom() fits into available.
 double factor(const QSize &available);
 
-// Before the QApplication exists: reads the primary screen through a
-// short-lived application object and, when the largest window would not
-// fit, scales the program by factor() (on top of any scaling the user set).
-// Returns the factor.
-double prepare(int &argc, char **argv);
+// Right after the QApplication exists: when the largest window would not
+// fit the primary screen, starts the program again (once) scaled by
+// factor(), on top of any scaling the user set.  Returns true when the
+// caller is to end at once (the scaled program runs in its place); on a
+// screen that is large enough it does nothing and costs nothing.
+bool relaunchScaled(char **argv);
 
-// After the QApplication exists: restores the environment for programs we
-// start, and keeps every window inside its screen's available area.
+// After relaunchScaled(): restores the environment for programs we start,
+// and keeps every window inside its screen's available area.
 void install(QApplication &app);
 
 // Moves window so that its frame lies inside the available area of its

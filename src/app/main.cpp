@@ -32,8 +32,9 @@ protected:
 
 int main(int argc, char *argv[])
 {
-    ScreenFit::prepare(argc, argv);
     QApplication app(argc, argv);
+    if (ScreenFit::relaunchScaled(argv))
+        return 0;
     QApplication::setApplicationName(QStringLiteral("Pallora"));
     QApplication::setOrganizationName(QStringLiteral("Pallora"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(PALLORA_VERSION_MAJOR).arg(PALLORA_VERSION_MINOR));

@@ -303,8 +303,9 @@ void TestScreenFit::lookupAndImportWindows()
 
 int main(int argc, char *argv[])
 {
-    ScreenFit::prepare(argc, argv);
     QApplication app(argc, argv);
+    if (ScreenFit::relaunchScaled(argv))
+        return 0;
     GuiTest::setUp(app);
     TestScreenFit tc;
     QTEST_SET_MAIN_SOURCE_PATH
