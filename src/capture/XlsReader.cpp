@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -183,7 +184,16 @@ bool deserialize(const QByteArray &data, Result *r)
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (quiet >= 0)
         dup2(quiet, STDERR_FILENO);
-    const rlimit memory { MemoryLimit, MemoryLimit }, noCore { 0, 0 };
+    // The memory limit comes on top of what the process has mapped already
+    // (a lot, under AddressSanitizer).
+    rlim_t mapped = 0;
+    if (const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC); statm >= 0) {
+        char text[64] = {};
+        if (::read(statm, text, sizeof text - 1) > 0)
+            mapped = rlim_t(strtoull(text, nullptr, 10)) * rlim_t(sysconf(_SC_PAGESIZE));
+        close(statm);
+    }
+    const rlimit memory { mapped + MemoryLimit, mapped + MemoryLimit }, noCore { 0, 0 };
     setrlimit(RLIMIT_AS, &memory);
     setrlimit(RLIMIT_CORE, &noCore);
     const QByteArray out = serialize(readXlsHere(path, sheetName, keep));
