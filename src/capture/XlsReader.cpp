@@ -8,8 +8,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>

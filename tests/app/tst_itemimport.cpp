@@ -42,20 +42,6 @@ template <class T = QWidget> T *child(QWidget *w, const QString &name)
     return c;
 }
 
-template <class T> void onNextModal(std::function<void(T *)> act)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, attempts, poll] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            act(w);
-            return;
-        }
-        if (++*attempts < 500)
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
-}
 } // namespace
 
 class TestItemImport : public QObject
@@ -254,7 +240,7 @@ void TestItemImport::dialogDrivenAsAPerson()
     auto *import = child<QPushButton>(&dialog, "CmdImport");
     auto *details = child<QListWidget>(&dialog, "LstDetails");
     auto pick = [&](const QString &file) {
-        onNextModal<QFileDialog>([file](QFileDialog *fd) {
+        GuiTest::whenShown<QFileDialog>([file](QFileDialog *fd) {
             auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             name->setFocus();
             name->setText(file); // pasted
@@ -272,7 +258,7 @@ void TestItemImport::dialogDrivenAsAPerson()
     QCOMPARE(child<QLabel>(&dialog, "LblPreview")->text(), QStringLiteral("متن 187 سوال از 187 سوال تغيير مي کند:"));
     QCOMPARE(details->count(), Schema::ItemCount);
     QString notice;
-    onNextModal<QMessageBox>([&](QMessageBox *box) {
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
         notice = box->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
@@ -300,9 +286,9 @@ void TestItemImport::fromTheItemEditor()
     GuiTest::typeText(question, QStringLiteral(" تغيير"));
     prompts.answers.enqueue(QMessageBox::No); // the typed change is dropped
 
-    onNextModal<QDialog>([good](QDialog *dialog) {
+    GuiTest::whenShown<QDialog>([good](QDialog *dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("FrmItemImport"));
-        onNextModal<QFileDialog>([good](QFileDialog *fd) {
+        GuiTest::whenShown<QFileDialog>([good](QFileDialog *fd) {
             auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             name->setText(good);
             QTest::keyClick(name, Qt::Key_Return);

@@ -33,21 +33,6 @@ template <class T = QWidget> T *child(QWidget *w, const QString &name)
     return c;
 }
 
-// Runs `act` on the next modal window shown.
-template <class T> void onNextModal(std::function<void(T *)> act)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, attempts, poll] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            act(w);
-            return;
-        }
-        if (++*attempts < 500)
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
-}
 } // namespace
 
 class TestFrmFile : public QObject
@@ -374,7 +359,7 @@ void TestFrmFile::drivenWithRealDialogs()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
-    onNextModal<QInputDialog>([](QInputDialog *box) {
+    GuiTest::whenShown<QInputDialog>([](QInputDialog *box) {
         auto *field = box->findChild<QLineEdit *>();
         GuiTest::typeText(field, QStringLiteral("۱۲"));
         QTest::keyClick(field, Qt::Key_Return);
@@ -383,13 +368,13 @@ void TestFrmFile::drivenWithRealDialogs()
     QCOMPARE(child<QLabel>(m_window, "SkinLblName")->text(), QStringLiteral("سارا کريمي"));
 
     QString told;
-    onNextModal<QFileDialog>([&](QFileDialog *dialog) {
+    GuiTest::whenShown<QFileDialog>([&](QFileDialog *dialog) {
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         // The path is pasted (typed letter by letter, the dialog's
         // suggestions would take over), then Enter.
         name->setFocus();
         name->setText(path("openpyxl.xlsx"));
-        onNextModal<QMessageBox>([&](QMessageBox *box) {
+        GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
             told = box->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
@@ -401,7 +386,7 @@ void TestFrmFile::drivenWithRealDialogs()
 
     // Esc with unsaved answers asks first; Enter keeps the window (No).
     QString asked;
-    onNextModal<QMessageBox>([&](QMessageBox *box) {
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
         asked = box->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
@@ -409,7 +394,7 @@ void TestFrmFile::drivenWithRealDialogs()
     QVERIFY(asked.contains(QStringLiteral("ذخيره نشده")));
     QVERIFY(m_window->isVisible());
 
-    onNextModal<QMessageBox>([&](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
     child<QPushButton>(m_window, "Command3")->click();
     QCOMPARE(stored("Answer", 2), QStringLiteral("2"));
     QTest::keyClick(m_window, Qt::Key_Escape); // saved: no question
@@ -422,7 +407,7 @@ void TestFrmFile::opensOverTheMainWindow()
     main.show();
     QString opened;
     bool modal = false;
-    onNextModal<QDialog>([&](QDialog *dialog) {
+    GuiTest::whenShown<QDialog>([&](QDialog *dialog) {
         opened = dialog->objectName();
         modal = dialog->isModal();
         dialog->reject();

@@ -50,23 +50,6 @@ QStringList listed(FrmCode *w)
     return codes;
 }
 
-// Runs `act` on the next modal box shown (a real QMessageBox).
-void onNextBox(std::function<void(QMessageBox *)> act)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, attempts, poll] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            if (box->isVisible()) {
-                act(box);
-                return;
-            }
-        }
-        if (++*attempts < 500)
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
-}
 } // namespace
 
 class TestFrmCode : public QObject
@@ -368,7 +351,7 @@ void TestFrmCode::deletionWithRealPrompts()
     // Enter asks; Enter in the question presses No, the default.
     QString asked;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    onNextBox([&](QMessageBox *box) {
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
         asked = box->text();
         defaultButton = box->standardButton(box->defaultButton());
         QTest::keyClick(box, Qt::Key_Return);
@@ -380,9 +363,9 @@ void TestFrmCode::deletionWithRealPrompts()
 
     // Yes: the notice follows; a key pressed while it shows closes it.
     QString notice;
-    onNextBox([&](QMessageBox *box) {
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
         box->button(QMessageBox::Yes)->click();
-        onNextBox([&](QMessageBox *noticeBox) {
+        GuiTest::whenShown<QMessageBox>([&](QMessageBox *noticeBox) {
             notice = noticeBox->text();
             QTest::keyClick(noticeBox, Qt::Key_Return);
         });
@@ -396,7 +379,7 @@ void TestFrmCode::deletionWithRealPrompts()
     QTRY_COMPARE(m_window->focusWidget(), code);
 
     // An empty code: the notice, and the focus back in the field.
-    onNextBox([&](QMessageBox *box) {
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
         notice = box->text();
         box->button(QMessageBox::Ok)->click();
     });
