@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-tools-dev-tools
           qt6-l10n-tools qt6-translations-l10n libquazip1-qt6-dev libfreexl-dev fonts-farsiweb
           xvfb xauth sqlite3 libsqlite3-dev libqt6svg6)
-# The tests check reports and documents with real office tools.
-[ "${1:-}" = --tests ] && packages+=(poppler-utils libreoffice-writer-nogui dpkg-dev)
+# The tests check reports, documents and workbooks with real office tools.
+[ "${1:-}" = --tests ] && packages+=(poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui python3-openpyxl
+                                     dpkg-dev)
 # Optional: benchmarks.
 [ "${PALLORA_WITH_TOOLS:-0}" = 1 ] && packages+=(poppler-utils libbenchmark-dev curl bc)
 

@@ -9,6 +9,7 @@
 #include "app/RegistrationPanel.h"
 #include "app/SettingsMenu.h"
 #include "app/ThemeChooser.h"
+#include "capture/FrmFile.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
 #include "maintenance/AutoUpdateCheck.h"
@@ -17,6 +18,7 @@
 #include "maintenance/ReleaseInfo.h"
 #include "maintenance/exitpro.h"
 #include "profile/ChartWindows.h"
+#include "registry/FrmCode.h"
 #include "scoring/FrmkLID.h"
 #include "store/ClinicLogo.h"
 #include "store/DataFolder.h"
@@ -542,12 +544,23 @@ void Frm1::openScoring()
 
 void Frm1::openCodeLookup()
 {
-    // The code lookup FrmCode takes over: handOverTo(FrmCode).
+    // The code lookup takes the main window's place; when it closes the
+    // main window loads again.
+    auto *lookup = new FrmCode;
+    QPointer<Frm1> self(this);
+    connect(lookup, &FrmCode::finished, qApp, [self] {
+        if (self)
+            self->returnFromHandover();
+        else
+            Frm1::showNew();
+    });
+    handOverTo(lookup);
 }
 
 void Frm1::openSubjectFile()
 {
-    // The Excel answer import FrmFile opens modally over this window.
+    FrmFile file(this, m_openUrl);
+    file.exec();
 }
 
 void Frm1::openAnswerSheet()

@@ -2,6 +2,7 @@
 
 #include "app/CaptionLabel.h"
 #include "app/FieldBinder.h"
+#include "app/ItemImportDialog.h"
 #include "app/Prompts.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
@@ -130,6 +131,16 @@ ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
     connect(next, &QPushButton::clicked, this, [this] { step(1); });
     connect(saveButton, &QPushButton::clicked, this, &ItemEditor::save);
     connect(m_cancel, &QPushButton::clicked, this, &ItemEditor::cancel);
+    connect(addButton(QStringLiteral("ورود از فايل"), QStringLiteral("CmdItemImport")), &QPushButton::clicked, this,
+        &ItemEditor::importTexts);
+}
+
+void ItemEditor::importTexts()
+{
+    if (!settleEdits())
+        return;
+    if (ItemImportDialog::run(window()))
+        reload();
 }
 
 QPushButton *ItemEditor::addButton(const QString &caption, const QString &objectName)

@@ -31,6 +31,10 @@ public:
     // texts were changed elsewhere).
     void reload();
 
+    // "ورود از فايل": every item text from a workbook or CSV file
+    // (ItemImportDialog), after the edits of the item shown are settled.
+    void importTexts();
+
     // Adds a command to the editor's button row, before "انصراف".
     QPushButton *addButton(const QString &caption, const QString &objectName);
 

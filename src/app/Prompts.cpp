@@ -26,12 +26,14 @@ PromptHook *hook()
 }
 
 QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     if (g_hook)
         return g_hook->message(owner, icon, title, text, buttons);
     QMessageBox box(icon, title, text, buttons, owner);
     box.setLayoutDirection(Qt::RightToLeft);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 

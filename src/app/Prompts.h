@@ -25,8 +25,11 @@ namespace Prompts
 void setHook(PromptHook *hook); // nullptr: real dialogs
 PromptHook *hook();
 
+// defaultButton: the button Enter presses (a question whose Yes destroys
+// data should make No the default).
 QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Input box; false when the user cancels.  *text holds the default on entry.
 bool input(QWidget *owner, const QString &title, const QString &label, QString *text);

@@ -28,7 +28,12 @@ void usage(QTextStream &err)
            "                            say what is wrong (exit 0 when all is sound)\n"
            "  backup --to FILE [--replace]\n"
            "                            copy the database to FILE\n"
-           "  restore FILE              put a backup in place of the database\n";
+           "  restore FILE              put a backup in place of the database\n"
+           "  template OUT.xlsx         write the blank answer workbook\n"
+           "  import-xlsx --code CODE FILE\n"
+           "                            store a subject's answers from an answer workbook\n"
+           "  import-items [--dry-run] FILE\n"
+           "                            replace the item texts from a workbook or CSV (id, QUS, A, B, C)\n";
 }
 } // namespace
 
@@ -69,6 +74,12 @@ int run(const QStringList &arguments)
         return backup(rest);
     if (command == QLatin1String("restore"))
         return restore(rest);
+    if (command == QLatin1String("template"))
+        return answerTemplate(rest);
+    if (command == QLatin1String("import-xlsx"))
+        return importXlsx(rest);
+    if (command == QLatin1String("import-items"))
+        return importItems(rest);
     usage(err);
     return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
 }

@@ -16,6 +16,9 @@ int restore(const QStringList &args);
 int check(const QStringList &args);
 int report(const QStringList &args);
 int docx(const QStringList &args);
+int answerTemplate(const QStringList &args);
+int importXlsx(const QStringList &args);
+int importItems(const QStringList &args);
 
 // Whether a command draws pages or pictures (it then runs on an off-screen
 // graphical application, without a display).

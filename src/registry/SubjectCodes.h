@@ -14,4 +14,5 @@ namespace SubjectCodes
 {
 QString suggest(RecordSet &subjects, QString *error = nullptr);
 bool isTaken(RecordSet &subjects, const QString &code);
+
 }

@@ -173,9 +173,11 @@ void TestMainWindow::commandsNeedASubject()
         QVERIFY(w.isVisible());
         QVERIFY(prompts.notices.isEmpty() && prompts.messages.isEmpty() && prompts.inputTitles.isEmpty());
     }
+    // The scoring window and the code lookup hand the main window back.
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != &w && top->isVisible() && top->objectName() == QLatin1String("FrmkLID"))
-            top->close(); // the scoring window hands the main window back
+        if (top != &w && top->isVisible()
+            && (top->objectName() == QLatin1String("FrmkLID") || top->objectName() == QLatin1String("FrmCode")))
+            top->close();
     QTRY_VERIFY(w.isVisible());
 }
 

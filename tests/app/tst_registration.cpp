@@ -335,6 +335,8 @@ void TestRegistration::otherCommandThrowsRowAway()
     QVERIFY(f.button("Command1")->isEnabled());
     f.start();
     QCOMPARE(f.field("Text6")->text(), QString());
+    // The workbook import opens over the main window; it is closed at once.
+    GuiTest::whenDialogShows([](QDialog *d) { d->reject(); });
     f.button("Command5")->click();
     QCOMPARE(count(data, QStringLiteral("IDE")), before);
     QCOMPARE(count(data, QStringLiteral("IDE"), QStringLiteral("50")), QStringLiteral("0"));

@@ -4,7 +4,9 @@
 // at start-up, and every control of every window lies on the screen and
 // inside its window.
 #include "app/Frm1.h"
+#include "app/ItemImportDialog.h"
 #include "app/ScreenFit.h"
+#include "capture/FrmFile.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
 #include "maintenance/FrmUpdate.h"
@@ -15,6 +17,7 @@
 #include "output/ReportPreview.h"
 #include "profile/ChartWindows.h"
 #include "profile/ProfileWindow.h"
+#include "registry/FrmCode.h"
 #include "scoring/FrmkLID.h"
 #include "store/Schema.h"
 #include "store/Twips.h"
@@ -119,6 +122,7 @@ private slots:
     void answerSheet();
     void scoringWindowAndCharts();
     void exitBackupAndUpdateWindows();
+    void lookupAndImportWindows();
 };
 
 void TestScreenFit::factorKeepsTheLargestWindowOnScreen_data()
@@ -269,6 +273,32 @@ void TestScreenFit::exitBackupAndUpdateWindows()
         w->hide();
     }
     ProgramEnd::setHandler({});
+}
+
+void TestScreenFit::lookupAndImportWindows()
+{
+    TestDataFolder folder;
+    addSubject(folder, QStringLiteral("12"));
+    PromptRecorder prompts;
+    QPointer<FrmCode> lookup = new FrmCode;
+    lookup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lookup));
+    REACHABLE(lookup);
+    delete lookup;
+
+    FrmFile file;
+    file.setFileChooser([](QWidget *, FrmFile::FileDialog) { return QString(); });
+    file.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&file));
+    prompts.inputs << QStringLiteral("12");
+    button(&file, "Command1")->click();
+    REACHABLE(&file);
+    file.hide();
+
+    ItemImportDialog items;
+    items.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&items));
+    REACHABLE(&items);
 }
 
 int main(int argc, char *argv[])

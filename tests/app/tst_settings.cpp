@@ -764,7 +764,7 @@ void TestSettings::itemEditorExtraButton()
     TestDataFolder data;
     Frm1 w;
     auto *editor = w.findChild<ItemEditor *>();
-    QPushButton *extra = editor->addButton(QStringLiteral("ورود از فايل"), QStringLiteral("CmdItemImport"));
+    QPushButton *extra = editor->addButton(QStringLiteral("ديگر"), QStringLiteral("CmdItemOther"));
     showActive(&w);
     click(&w, "Command9");
     click(&w, "Cmndedit");

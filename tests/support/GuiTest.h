@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -20,6 +22,27 @@ void typeText(QWidget *widget, const QString &text);
 // as a person answering it would (for real message and input boxes, no
 // stand-in).  Fails the test when none shows within timeoutMs.
 void whenDialogShows(std::function<void(QDialog *)> action, int timeoutMs = 5000);
+
+// Runs action on the next window of type T (a dialog, a message box, a
+// file dialog) once it is the active modal window, whatever else shows
+// before it; warns when none shows within timeoutMs.
+template <class T> void whenShown(std::function<void(T *)> action, int timeoutMs = 5000)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, action, timeoutMs, waited = 0]() mutable {
+        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+        const bool shown = w && w->isVisible();
+        if (!shown && (waited += poll->interval()) < timeoutMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (shown)
+            action(w);
+        else
+            qWarning("whenShown: no %s showed", T::staticMetaObject.className());
+    });
+    poll->start(10);
+}
 
 // Presses the button of a message box with the given role or standard
 // button, as a mouse click.
