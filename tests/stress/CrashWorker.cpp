@@ -4,6 +4,7 @@
 #include "IoKillSwitch.h"
 #include "app/Frm1.h"
 #include "app/InstanceLock.h"
+#include "capture/AnswerWorkbook.h"
 #include "maintenance/Backup.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
@@ -48,6 +49,10 @@ CrashWorker::CrashWorker(CrashLog &log, quint32 seed)
     : m_log(log)
     , m_rng(seed)
 {
+    const QDir fixtures(QStringLiteral(PALLORA_WORKBOOKS));
+    for (const QString &name : fixtures.entryList({ QStringLiteral("*.xlsx") }, QDir::Files, QDir::Name))
+        if (AnswerWorkbook::read(fixtures.filePath(name)).outcome == AnswerWorkbook::Outcome::Read)
+            m_workbooks << fixtures.filePath(name);
 }
 
 CrashWorker::~CrashWorker() = default;
@@ -122,8 +127,8 @@ QString CrashWorker::reported() const
 void CrashWorker::step()
 {
     m_prompts.clear();
-    const QList<QPair<QString, int>> weights { { "reg", 22 }, { "test", 22 }, { "sheet", 20 }, { "taf", 18 },
-        { "backup", 11 }, { "restore", 7 } };
+    const QList<QPair<QString, int>> weights { { "reg", 20 }, { "test", 20 }, { "sheet", 18 }, { "taf", 16 },
+        { "import", 6 }, { "delete", 5 }, { "backup", 9 }, { "restore", 6 } };
     QString op = m_only;
     if (op.isEmpty()) {
         int roll = between(1, 100);
@@ -141,6 +146,10 @@ void CrashWorker::step()
         typeOnAnswerSheet();
     else if (op == QLatin1String("taf"))
         saveInterpretation();
+    else if (op == QLatin1String("import"))
+        importWorkbook();
+    else if (op == QLatin1String("delete"))
+        deleteSubject();
     else if (op == QLatin1String("backup"))
         makeBackup();
     else if (op == QLatin1String("restore"))

@@ -12,8 +12,9 @@ class QWidget;
 
 // Uses the program as a person would, at random and without end: registers
 // subjects on the main window, answers in the test session, types on the
-// answer sheet, saves interpretations in the chart windows, makes backups
-// and restores them.  Every write goes through the windows' own code (or,
+// answer sheet, saves interpretations in the chart windows, imports answer
+// workbooks, deletes subjects in the code lookup, makes backups and restores
+// them.  Every write goes through the windows' own code (or,
 // for backups, the core functions the backup window and the command line
 // share); each is written to the log before it starts and again once the
 // program has acknowledged it.
@@ -27,7 +28,7 @@ public:
     // provisioning, the main window.  False (and a message) when it fails.
     bool start(const QStringList &arguments, QString *message);
     // One operation picked at random, or always the one named: "reg",
-    // "test", "sheet", "taf", "backup" or "restore".
+    // "test", "sheet", "taf", "import", "delete", "backup" or "restore".
     void step();
     void only(const QString &operation) { m_only = operation; }
 
@@ -44,6 +45,8 @@ private:
     void answerInTestSession();
     void typeOnAnswerSheet();
     void saveInterpretation();
+    void importWorkbook();
+    void deleteSubject();
     void makeBackup();
     void restoreBackup();
     // What the program does after a backup or a restore: it ends, and is
@@ -55,5 +58,6 @@ private:
     PromptRecorder m_prompts;
     QStringList m_arguments;
     QString m_only;
+    QStringList m_workbooks; // answer workbooks that read well
     std::unique_ptr<Frm1> m_main;
 };

@@ -3,15 +3,19 @@
 #include "CrashLog.h"
 #include "CrashWorker.h"
 #include "app/Frm1.h"
+#include "capture/AnswerWorkbook.h"
 #include "capture/ChoiceButton.h"
+#include "capture/FrmFile.h"
 #include "capture/FrmTest.h"
 #include "capture/Frmp.h"
 #include "profile/ChartWindows.h"
 #include "profile/InterpretationPanel.h"
 #include "profile/ProfileWindow.h"
+#include "registry/FrmCode.h"
 #include "store/Schema.h"
 #include "support/GuiTest.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +27,8 @@ namespace
 {
 const QString Saved = QStringLiteral("تغييرات با موفقيت ذخيره گرديد");
 const QString InterpretationSaved = QStringLiteral("ذخيره شد");
+const QString Imported = QStringLiteral("اطلاعات با موفقيت ذخيره شد");
+const QString Deleted = QStringLiteral("حذف با موفقيت انجام گرفت");
 const QStringList Notes { "يادداشت روانشناس", "آزمودني همکاري خوبي داشت", "نياز به مصاحبه دوباره",
     "line with 'quotes' and \"marks\"" };
 
@@ -242,4 +248,53 @@ void CrashWorker::saveInterpretation()
             m_log.nak(n, reported());
     }
     delete w;
+}
+
+void CrashWorker::importWorkbook()
+{
+    const QString code = pick(codes());
+    const QString workbook = pick(m_workbooks);
+    if (workbook.isEmpty())
+        return;
+    FrmFile file(m_main.get());
+    file.setFileChooser([workbook](QWidget *, FrmFile::FileDialog) { return workbook; });
+    file.show();
+    m_prompts.inputs.enqueue(code);
+    child<QPushButton>(&file, QStringLiteral("Command1"))->click();
+    if (file.code().isEmpty())
+        return;
+    child<QPushButton>(&file, QStringLiteral("Command2"))->click();
+    const QStringList held = file.heldAnswers();
+    QJsonObject answer, answer2;
+    for (int item = 1; item <= Schema::ItemCount; ++item)
+        (item <= Schema::FirstHalfLast ? answer : answer2)
+            .insert(QString::number(item), AnswerWorkbook::storedText(held.value(item - 1)));
+    m_prompts.clear();
+    const int n = m_log.intent(QStringLiteral("import"),
+        { { "code", file.code() }, { Schema::Answer, answer }, { Schema::Answer2, answer2 },
+            { "workbook", QFileInfo(workbook).fileName() } });
+    child<QPushButton>(&file, QStringLiteral("Command3"))->click();
+    if (!m_prompts.messages.isEmpty() && m_prompts.messages.last().text == Imported)
+        m_log.ack(n);
+    else
+        m_log.nak(n, reported());
+    child<QPushButton>(&file, QStringLiteral("Command4"))->click();
+}
+
+void CrashWorker::deleteSubject()
+{
+    const QString code = pick(codes());
+    QPointer<FrmCode> lookup = new FrmCode;
+    lookup->show();
+    child<QLineEdit>(lookup, QStringLiteral("Text3"))->setText(code);
+    m_prompts.clear();
+    m_prompts.answers.enqueue(QMessageBox::Yes);
+    const int n = m_log.intent(QStringLiteral("delete"), { { "code", code } });
+    child<QPushButton>(lookup, QStringLiteral("Command2"))->click();
+    if (m_prompts.notices.contains(Deleted) && reported().isEmpty())
+        m_log.ack(n);
+    else
+        m_log.nak(n, (m_prompts.notices + QStringList { reported() }).join(QLatin1Char('\n')));
+    lookup->close();
+    delete lookup;
 }

@@ -78,7 +78,15 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
         f.subjects.insert(code, Subject { nonEmpty(intent.value("ide").toObject()), {}, {} });
         return true;
     }
-    if (op == QLatin1String("answer") || op == QLatin1String("sheet")) {
+    if (op == QLatin1String("delete")) {
+        if (!f.subjects.remove(code)) {
+            *why = QStringLiteral("deletion of unknown subject %1").arg(code);
+            return false;
+        }
+        f.interpretations.remove(code);
+        return true;
+    }
+    if (op == QLatin1String("answer") || op == QLatin1String("sheet") || op == QLatin1String("import")) {
         auto it = f.subjects.find(code);
         if (it == f.subjects.end()) {
             *why = QStringLiteral("answers for unknown subject %1").arg(code);

@@ -30,6 +30,8 @@ private slots:
     void campaign();
     void killedAsAFileGrows_data();
     void killedAsAFileGrows();
+    void killedWhileProvisioning_data();
+    void killedWhileProvisioning();
 };
 
 // Half of the kills come from here at a random time; the other half at a
@@ -46,7 +48,8 @@ void TestCrashCampaign::campaign()
         const QString label = QStringLiteral("trial %1").arg(trial);
         const bool byChange = rng.bounded(2) == 0;
         const qint64 killBefore = rng.bounded(1, 4000);
-        const int delayMs = rng.bounded(50, 3000);
+        // A quarter of the timed kills come early, while the program starts.
+        const int delayMs = rng.bounded(4) == 0 ? rng.bounded(10, 400) : rng.bounded(400, 3000);
         const quint32 seed = rng.generate();
         if (byChange)
             trials.run(label, seed, { QStringLiteral("--kill-before"), QString::number(killBefore) }, 0);
@@ -95,6 +98,34 @@ void TestCrashCampaign::killedAsAFileGrows()
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(QFileInfo(trials.folder() + QLatin1Char('/') + file + QStringLiteral("-journal")).size() > 0);
     trials.check(QStringLiteral("killed as %1 grew").arg(file));
+    if (QTest::currentTestFailed())
+        trials.keep();
+    QVERIFY(trials.acknowledged > 0);
+}
+
+// The first start makes the data files: a kill at any of its steps must
+// leave a folder that the next start completes.
+void TestCrashCampaign::killedWhileProvisioning_data()
+{
+    QTest::addColumn<int>("killBefore");
+    for (int k : { 1, 3, 12, 30, 60, 85 })
+        QTest::addRow("before change %d", k) << k;
+}
+
+void TestCrashCampaign::killedWhileProvisioning()
+{
+    QFETCH(int, killBefore);
+    CrashTrials trials;
+    QVERIFY(trials.isValid());
+    trials.run(QStringLiteral("provisioning"), 3, { QStringLiteral("--kill-before"), QString::number(killBefore) }, 0);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(trials.endedStarting());
+    trials.check(QStringLiteral("killed while provisioning"));
+    QVERIFY(!QTest::currentTestFailed());
+    // The next start goes on from there, and its writes are kept.
+    trials.run(QStringLiteral("after provisioning"), 4, { QStringLiteral("--kill-before"), QStringLiteral("300") }, 0);
+    QVERIFY(!QTest::currentTestFailed());
+    trials.check(QStringLiteral("after provisioning"));
     if (QTest::currentTestFailed())
         trials.keep();
     QVERIFY(trials.acknowledged > 0);
