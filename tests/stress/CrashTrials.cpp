@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
 
 namespace
 {
@@ -52,9 +53,11 @@ void CrashTrials::run(const QString &label, quint32 seed, const QStringList &arg
         worker.kill();
         QVERIFY(worker.waitForFinished(10000));
     }
-    QVERIFY2(worker.exitStatus() == QProcess::CrashExit,
-        qPrintable(QStringLiteral("%1: the worker ended by itself with %2:\n%3")
-                       .arg(label)
+    // Killed, and by nothing else (an abort or a fault of the worker is a
+    // failure of its own).
+    QVERIFY2(worker.exitStatus() == QProcess::CrashExit && worker.exitCode() == SIGKILL,
+        qPrintable(QStringLiteral("%1: the worker ended by itself (%2 %3):\n%4")
+                       .arg(label, worker.exitStatus() == QProcess::CrashExit ? "signal" : "exit status")
                        .arg(worker.exitCode())
                        .arg(QString::fromLocal8Bit(worker.readAllStandardError().right(4000)))));
 }
