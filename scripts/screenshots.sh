@@ -15,4 +15,20 @@ for t in app/tst_mainwindow app/tst_applywindowskin app/tst_settings app/tst_abo
     "$build/tests/$t" >/dev/null
 done
 "$build/tests/capture/capture_screenshots" "$out"
+
+# A page of each report's PDF (poppler-utils) and the four sample themes in
+# one picture (ImageMagick), where those tools are installed.
+cd "$out"
+if command -v pdftoppm >/dev/null; then
+    for k in Frm2 frm3 Frm4 sheet; do
+        page=report-$k-page
+        [ "$k" = sheet ] && page=sheet-report-page
+        pdftoppm -r 80 -png -singlefile "preview-$k.pdf" "$page"
+    done
+fi
+rm -f preview-*.pdf
+if command -v montage >/dev/null; then
+    montage skin-1.png skin-12.png skin-27.png skin-44.png -tile 2x2 -geometry +0+0 skins.png
+fi
+rm -f skin-*.png
 echo "pictures written to $out"

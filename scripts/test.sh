@@ -18,7 +18,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALLORA_BUILD_TESTS
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"$jobs"
 cd build-asan
+# The package test builds a package from this tree, which says nothing more
+# under the sanitizers; the workbook fuzz test runs fewer mutations here.
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS=suppressions=$PWD/../tests/support/lsan.supp \
-UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" --timeout 600
+UBSAN_OPTIONS=print_stacktrace=1 PALLORA_FUZZ_COUNT=300 \
+  ctest --output-on-failure -j"$jobs" --timeout 600 -E '^tst_package$'

@@ -70,7 +70,7 @@ QString destinationProblem(const QString &path)
     if (info.exists() && !info.isFile())
         return tr("در اين مسير پوشه يا فايلي غير عادي هست");
     if (!QFileInfo(info.absolutePath()).isDir())
-        return tr("پوشه %1 وجود ندارد").arg(QDir::toNativeSeparators(info.absolutePath()));
+        return tr("پوشه %1 وجود ندارد").arg(DataFolder::displayPath(info.absolutePath()));
     return {};
 }
 
@@ -91,7 +91,7 @@ RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Opti
     const QString database = databasePath();
     if (!QFileInfo(backupFile).isFile()) {
         r.refused = true;
-        r.error = tr("فايل %1 پيدا نشد").arg(QDir::toNativeSeparators(backupFile));
+        r.error = tr("فايل %1 پيدا نشد").arg(DataFolder::displayPath(backupFile));
         return r;
     }
 

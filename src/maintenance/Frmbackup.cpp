@@ -6,6 +6,7 @@
 #include "maintenance/ChunkedCopy.h"
 #include "maintenance/DatabaseReadLock.h"
 #include "maintenance/ProgramEnd.h"
+#include "store/DataFolder.h"
 #include "store/Fonts.h"
 #include "store/Module7.h"
 #include "store/Twips.h"
@@ -233,7 +234,7 @@ void Frmbackup::restore()
     if (r.refused)
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("خطا"),
             QStringLiteral("فايل «%1» نسخه پشتيبان سالمي از اين برنامه نيست: %2.\nاطلاعات فعلي دست نخورده ماند.")
-                .arg(QDir::toNativeSeparators(source), r.error));
+                .arg(DataFolder::displayPath(source), r.error));
     else if (!r.cancelled)
         copyFailed(r.error + QStringLiteral("\nاطلاعات فعلي دست نخورده ماند."));
     if (m_closeAfterCopy)

@@ -182,7 +182,7 @@ void Progress::completed()
         QStringLiteral("دانلود فايل با موفقيت به پايان رسيد "));
     if (!m_start(path)) {
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"),
-            QStringLiteral("برنامه نصب اجرا نشد: %1").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("برنامه نصب اجرا نشد: %1").arg(DataFolder::displayPath(path)));
         return;
     }
     ProgramEnd::now();

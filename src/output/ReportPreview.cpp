@@ -2,6 +2,7 @@
 
 #include "app/Prompts.h"
 #include "output/WordExport.h"
+#include "store/DataFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -78,7 +79,7 @@ bool ReportPreview::savePdf(const QString &path)
     if (m_book.writePdf(path, &error))
         return true;
     Prompts::message(this, QMessageBox::Critical, QStringLiteral("پيام"),
-        QStringLiteral("فايل PDF ذخيره نشد.") + QStringLiteral("\n\n") + QDir::toNativeSeparators(path)
+        QStringLiteral("فايل PDF ذخيره نشد.") + QStringLiteral("\n\n") + DataFolder::displayPath(path)
             + QStringLiteral("\n") + error);
     return false;
 }

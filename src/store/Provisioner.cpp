@@ -1,5 +1,6 @@
 #include "store/Provisioner.h"
 
+#include "store/DataFolder.h"
 #include "store/Database.h"
 #include "store/ProcessInfo.h"
 #include "store/Schema.h"
@@ -348,7 +349,7 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         if (!problem.isEmpty()) {
             r.message = tr("فايل «%1» قابل استفاده نيست: %2.\nاين فايل دست نخورده ماند؛ آن را بررسي کنيد يا از "
                            "نسخه پشتيبان بازگردانيد.")
-                            .arg(QDir::toNativeSeparators(path), problem);
+                            .arg(DataFolder::displayPath(path), problem);
             return r;
         }
     }
@@ -359,7 +360,7 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         if (!create(folder, file, &error)) {
             if (error.isEmpty())
                 continue; // made meanwhile by another start
-            r.message = tr("فايل «%1» ساخته نشد: %2").arg(QDir::toNativeSeparators(QDir(folder).filePath(file)), error);
+            r.message = tr("فايل «%1» ساخته نشد: %2").arg(DataFolder::displayPath(QDir(folder).filePath(file)), error);
             return r;
         }
         r.created << file;

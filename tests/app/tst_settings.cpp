@@ -118,6 +118,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { GuiTest::closeWindows(QStringLiteral("exitpro")); }
     void panelsFitAndRead();
     void themeNumber_data();
     void themeNumber();

@@ -436,7 +436,7 @@ void TestUpdateWindows::downloadRefused()
     QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
     const QString file = m_data->file(QStringLiteral("setup-Pallora.exe"));
     told.replace(QLatin1String("%URL%"), m_server->url(QStringLiteral("/Soft/Pallora/setup-Pallora.exe")).toString());
-    told.replace(QLatin1String("%FILE%"), file);
+    told.replace(QLatin1String("%FILE%"), DataFolder::displayPath(file)); // the path laid out left to right
     QCOMPARE(prompts.messages.last().text, told);
     QCOMPARE(prompts.messages.last().title, QStringLiteral("Error"));
     QCOMPARE(prompts.messages.last().icon, QMessageBox::Critical);

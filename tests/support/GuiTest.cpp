@@ -30,6 +30,13 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
+void closeWindows(const QString &objectName)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == objectName)
+            delete top;
+}
+
 void whenDialogShows(std::function<void(QDialog *)> action, int timeoutMs)
 {
     auto *poll = new QTimer(qApp);

@@ -18,6 +18,10 @@ void setUp(QApplication &app);
 // (QTest::keyClicks cannot send Persian characters).
 void typeText(QWidget *widget, const QString &text);
 
+// Deletes the top-level windows of that name that are open (windows a test
+// led to, such as the exit window after leaving the main window).
+void closeWindows(const QString &objectName);
+
 // Runs action on the next modal dialog once it shows and has the keyboard,
 // as a person answering it would (for real message and input boxes, no
 // stand-in).  Fails the test when none shows within timeoutMs.
