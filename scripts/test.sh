@@ -22,8 +22,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALLORA_BUILD_TESTS
 cmake --build build-asan -j"$jobs"
 cd build-asan
 # The package test builds a package from this tree, which says nothing more
-# under the sanitizers; the workbook fuzz test runs fewer mutations here.
+# under the sanitizers; the workbook fuzz test and the crash campaign run
+# shorter here.
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS=suppressions=$PWD/../tests/support/lsan.supp \
-UBSAN_OPTIONS=print_stacktrace=1 PALLORA_FUZZ_COUNT=300 \
+UBSAN_OPTIONS=print_stacktrace=1 PALLORA_FUZZ_COUNT=300 PALLORA_CRASH_TRIALS=4 \
   ctest --output-on-failure -j"$jobs" --timeout 600 -E '^tst_package$'

@@ -234,6 +234,14 @@ void RegistrationPanel::SaveRegistration()
         m_code->setFocus();
         return;
     }
+    if (SubjectCodes::hasSavedInterpretation(code)) {
+        Prompts::message(window(), QMessageBox::Warning, QStringLiteral("پيام"),
+            QStringLiteral("براي اين کد تفسيري از آزمودني ديگري ذخيره شده است (شايد پيش از بازگرداندن نسخه "
+                           "پشتيبان)؛ کد ديگري وارد کنيد."));
+        m_rs.codes->refresh();
+        m_code->setFocus();
+        return;
+    }
     m_rs.codes->refresh();
 
     QString error;

@@ -2,6 +2,7 @@
 
 #include "store/CodeLookup.h"
 #include "store/RecordSet.h"
+#include "store/Schema.h"
 #include "store/TextRules.h"
 
 #include <cmath>
@@ -26,6 +27,12 @@ bool isTaken(RecordSet &subjects, const QString &code)
     return !CodeLookup::filter(subjects, code).isEmpty();
 }
 
+bool hasSavedInterpretation(const QString &code)
+{
+    RecordSet saved(Schema::ThemeBFile, Schema::TafSave);
+    return !CodeLookup::filter(saved, code).isEmpty();
+}
+
 QString suggest(RecordSet &subjects, QString *error)
 {
     if (!subjects.refresh()) {
@@ -37,8 +44,8 @@ QString suggest(RecordSet &subjects, QString *error)
         return {};
     subjects.moveLast();
     QString code = nextOf(subjects.value(QStringLiteral("Code")));
-    while (isTaken(subjects, code))
-        code = nextOf(subjects.value(QStringLiteral("Code")));
+    while (isTaken(subjects, code) || hasSavedInterpretation(code))
+        code = nextOf(code);
     return code;
 }
 

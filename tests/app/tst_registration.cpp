@@ -74,6 +74,7 @@ private slots:
     void failedWriteLosesNothing_data();
     void failedWriteLosesNothing();
     void fileHeldByAnotherProgram();
+    void codeOfAnInterpretationLeftByARestore();
 };
 
 void TestRegistration::proposal_data()
@@ -487,6 +488,38 @@ void TestRegistration::fileHeldByAnotherProgram()
     QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
     for (const char *t : { "IDE", "Answer", "Answer2" })
         QCOMPARE(count(data, QLatin1String(t), QStringLiteral("2")), QStringLiteral("1"));
+}
+
+// A restore of an older database leaves saved interpretations of subjects
+// the database no longer has: their codes are not given to new subjects,
+// who would otherwise inherit another person's interpretation.
+void TestRegistration::codeOfAnInterpretationLeftByARestore()
+{
+    TestDataFolder data;
+    for (const char *code : { "1", "2", "3" })
+        QVERIFY(data.addSubject(QLatin1String(code)));
+    QVERIFY(data.exec(QStringLiteral("ThemeB.skn"),
+        "INSERT INTO TafSave (Code, Comment) VALUES ('4', 'تفسير آزمودني قبلي 4'), ('5', 'تفسير قبلي 5')"));
+    PromptRecorder prompts;
+    Frm1 w;
+    showActive(&w);
+    Form f { &w };
+    f.start();
+    QCOMPARE(f.field("Text11")->text(), QStringLiteral("6"));
+
+    f.fill(QStringLiteral("۴"));
+    f.save();
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY(prompts.messages[0].text.contains(QStringLiteral("تفسيري از آزمودني ديگري")));
+    QVERIFY(f.panel()->isVisible());
+    QCOMPARE(count(data, QStringLiteral("IDE"), QStringLiteral("4")), QStringLiteral("0"));
+
+    f.fill(QStringLiteral("6"));
+    f.save();
+    QVERIFY(!f.panel()->isVisible());
+    QCOMPARE(count(data, QStringLiteral("IDE"), QStringLiteral("6")), QStringLiteral("1"));
+    QCOMPARE(data.scalar(QStringLiteral("ThemeB.skn"), "SELECT Comment FROM TafSave WHERE Code = '4'"),
+        QStringLiteral("تفسير آزمودني قبلي 4"));
 }
 
 PALLORA_GUI_TEST_MAIN(TestRegistration)

@@ -75,6 +75,10 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
             *why = QStringLiteral("code %1 registered twice").arg(code);
             return false;
         }
+        if (f.interpretations.contains(code)) {
+            *why = QStringLiteral("new subject %1 inherits an interpretation left by a restore").arg(code);
+            return false;
+        }
         f.subjects.insert(code, Subject { nonEmpty(intent.value("ide").toObject()), {}, {} });
         return true;
     }
