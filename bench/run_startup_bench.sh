@@ -35,17 +35,24 @@ COMMIT;
 SQL
 done
 
-# Median wall time of a command over $runs runs, in milliseconds.
+# Median wall time and median processor time (user + system) of a command
+# over $runs runs, in milliseconds.  The processor time is what the ratios
+# use: on a shared machine the wall time swings with the neighbours' load.
 median() {
-    local times=()
+    local walls=() cpus=()
     for _ in $(seq 1 "$runs"); do
-        local t0 t1
+        local t0 t1 cpu out
+        out=$(mktemp)
         t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1
+        /usr/bin/time -f '%U %S' -o "$out" "$@" >/dev/null 2>&1
         t1=$(date +%s%N)
-        times+=($(((t1 - t0) / 1000000)))
+        cpu=$(tail -1 "$out")
+        rm -f "$out"
+        walls+=($(((t1 - t0) / 1000000)))
+        cpus+=($(echo "$cpu" | awk '{printf "%d", ($1 + $2) * 1000}'))
     done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+    local mid=$(((runs + 1) / 2))
+    echo "$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "${mid}p") $(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "${mid}p")"
 }
 
 # The office check looks for a handler of Word documents; a fake one keeps
@@ -67,10 +74,12 @@ results=$(xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
     echo small \$(median '$build/src/pallora' --data-dir '$work/d100' --exit-when-shown)
     echo large \$(median '$build/src/pallora' --data-dir '$work/d100000' --exit-when-shown)
 ")
-bare=$(echo "$results" | awk '$1=="bare"{print $2}')
-small=$(echo "$results" | awk '$1=="small"{print $2}')
-large=$(echo "$results" | awk '$1=="large"{print $2}')
-printf 'bare Qt window with one label     %5d ms\n' "$bare"
-printf 'pallora, 100 subjects             %5d ms  (%.2f x bare)\n' "$small" "$(echo "$small / $bare" | bc -l)"
-printf 'pallora, 100,000 subjects         %5d ms  (%.2f x bare, %.2f x 100 subjects)\n' "$large" \
-    "$(echo "$large / $bare" | bc -l)" "$(echo "$large / $small" | bc -l)"
+field() { echo "$results" | awk -v k="$1" -v n="$2" '$1==k{print $n}'; }
+printf '%-34s %8s %8s\n' "" "wall ms" "cpu ms"
+printf '%-34s %8d %8d\n' "bare Qt window with one label" "$(field bare 2)" "$(field bare 3)"
+printf '%-34s %8d %8d\n' "pallora, 100 subjects" "$(field small 2)" "$(field small 3)"
+printf '%-34s %8d %8d\n' "pallora, 100,000 subjects" "$(field large 2)" "$(field large 3)"
+ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
+echo "processor time: 100 subjects $(ratio "$(field small 3)" "$(field bare 3)") x bare," \
+     "100,000 subjects $(ratio "$(field large 3)" "$(field bare 3)") x bare," \
+     "$(ratio "$(field large 3)" "$(field small 3)") x 100 subjects"

@@ -36,6 +36,7 @@ int itemNumber(const QString &text)
 ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
     : QFrame(parent)
     , m_items(items)
+    , m_binder(binder)
 {
     setObjectName(QStringLiteral("Frame1"));
     setProperty("skinPanel", true);
@@ -103,7 +104,7 @@ ItemEditor::ItemEditor(RecordSet *items, FieldBinder *binder, QWidget *parent)
         grid->addWidget(caption(t.caption), row, 0);
         grid->addWidget(edit, row, 1);
         grid->setRowStretch(row, t.share);
-        binder->bind(edit, items, QLatin1String(t.column));
+        edit->setProperty("column", QLatin1String(t.column));
         m_texts << edit;
         ++row;
     }
@@ -154,8 +155,20 @@ QPushButton *ItemEditor::addButton(const QString &caption, const QString &object
     return b;
 }
 
+// The texts are tied to the items when the editor first opens: laying out
+// long paragraphs nobody looks at would only slow the program's start.
+void ItemEditor::bindTexts()
+{
+    if (m_bound || !m_items)
+        return;
+    m_bound = true;
+    for (QPlainTextEdit *edit : std::as_const(m_texts))
+        m_binder->bind(edit, m_items, edit->property("column").toString());
+}
+
 void ItemEditor::open()
 {
+    bindTexts();
     show();
     raise();
     if (m_number->text() == QLatin1String("1"))
@@ -170,6 +183,7 @@ void ItemEditor::reload()
 {
     if (!m_items)
         return;
+    bindTexts();
     m_items->cancelUpdate();
     m_shown = -1;
     numberChanged(m_number->text());
@@ -190,6 +204,7 @@ void ItemEditor::numberChanged(const QString &text)
 {
     if (!m_items)
         return;
+    bindTexts();
     if (text.isEmpty()) {
         m_number->setText(QStringLiteral("1"));
         return;

@@ -50,8 +50,11 @@ private:
     void step(int by);
     bool write();
     void setNumberQuietly(const QString &text);
+    void bindTexts();
 
     QPointer<RecordSet> m_items;
+    FieldBinder *m_binder;
+    bool m_bound = false;
     QLineEdit *m_number; // Text25
     QList<QPlainTextEdit *> m_texts; // question, a, b, c
     QHBoxLayout *m_buttons;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -149,7 +150,7 @@ QString probeTable(QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
     for (const char *order : { "ASC", "DESC" }) {
-        if (!q.exec(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid %2 LIMIT 1")
+        if (!q.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid %2 LIMIT 1")
                         .arg(Database::quoted(table), QLatin1String(order)))) {
             const QString err = q.lastError().text();
             if (err.contains(QLatin1String("rowid"), Qt::CaseInsensitive))
@@ -200,11 +201,11 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
                     problem = tr("جدول %1 در آن نيست").arg(table);
                     break;
                 }
+                QSet<QString> names;
+                for (const QString &h : have)
+                    names.insert(h.toCaseFolded());
                 for (const QString &col : Schema::columnsOf(table)) {
-                    bool found = false;
-                    for (const QString &h : have)
-                        found = found || h.compare(col, Qt::CaseInsensitive) == 0;
-                    if (!found) {
+                    if (!names.contains(col.toCaseFolded())) {
                         problem = tr("ستون %1 در جدول %2 نيست").arg(col, table);
                         break;
                     }
