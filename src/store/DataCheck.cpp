@@ -1,5 +1,6 @@
 #include "store/DataCheck.h"
 
+#include "store/Database.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
@@ -48,25 +49,16 @@ QList<Installed> installedRows()
 
 QString countRows(const QString &path, const QString &sql, int *count)
 {
-    const QString name = QStringLiteral("pallora-datacheck:%1").arg(path);
     QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1500"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
+    const QString openError = Database::withOwnConnection(
+        path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1500"), [&](QSqlDatabase &db) {
             QSqlQuery q(db);
             if (q.exec(sql) && q.next())
                 *count = q.value(0).toInt();
             else
                 error = q.lastError().text();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
+        });
+    return openError.isEmpty() ? error : openError;
 }
 } // namespace
 

@@ -124,6 +124,26 @@ QSqlDatabase Database::connectionForPath(const QString &absolutePath)
     return db;
 }
 
+QString Database::withOwnConnection(
+    const QString &path, const QString &options, const std::function<void(QSqlDatabase &)> &work)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("pallora-own:%1:%2").arg(++serial).arg(path);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(options);
+        if (db.open())
+            work(db);
+        else
+            error = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
 void Database::closeAll()
 {
     auto &names = openNames();

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // One SQLite connection per database file, shared by every record set on
 // that file, so that writes to several tables of one file can be committed
@@ -15,6 +16,13 @@ public:
     // opened on first use.  Check isOpen() on the result.
     static QSqlDatabase connection(const QString &fileName);
     static QSqlDatabase connectionForPath(const QString &absolutePath);
+
+    // Runs work on a connection of its own to the file at path (not the
+    // program's shared one), closed again afterwards; options as for
+    // QSqlDatabase::setConnectOptions.  Returns the driver's text when the
+    // file could not be opened (work then does not run), else an empty text.
+    static QString withOwnConnection(
+        const QString &path, const QString &options, const std::function<void(QSqlDatabase &)> &work);
 
     // Closes every connection (before a backup replaces a file, or in tests).
     static void closeAll();

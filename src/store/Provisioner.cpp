@@ -175,48 +175,41 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
     if (!looksLikeSqlite(path, &why, !journal))
         return why;
 
-    const QString name = QStringLiteral("pallora-check:%1").arg(path);
     QString problem;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"));
-        if (!db.open()) {
-            problem = tr("فايل باز نمي شود: ") + db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            if (depth == Depth::Full) {
-                if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-                    problem = lockedOrDamaged(q.lastError().text());
-                else if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-                    problem = tr("فايل آسيب ديده است");
-            } else if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
-                problem = lockedOrDamaged(q.lastError().text());
-            }
-            for (const QString &table : Schema::tablesOf(fileName)) {
-                if (!problem.isEmpty())
-                    break;
-                const QStringList have = Database::columns(db, table);
-                if (have.isEmpty()) {
-                    problem = tr("جدول %1 در آن نيست").arg(table);
-                    break;
-                }
-                QSet<QString> names;
-                for (const QString &h : have)
-                    names.insert(h.toCaseFolded());
-                for (const QString &col : Schema::columnsOf(table)) {
-                    if (!names.contains(col.toCaseFolded())) {
-                        problem = tr("ستون %1 در جدول %2 نيست").arg(col, table);
-                        break;
-                    }
-                }
-                if (problem.isEmpty())
-                    problem = probeTable(db, table);
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString openError
+        = Database::withOwnConnection(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"), [&](QSqlDatabase &db) {
+              QSqlQuery q(db);
+              if (depth == Depth::Full) {
+                  if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+                      problem = lockedOrDamaged(q.lastError().text());
+                  else if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
+                      problem = tr("فايل آسيب ديده است");
+              } else if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+                  problem = lockedOrDamaged(q.lastError().text());
+              }
+              for (const QString &table : Schema::tablesOf(fileName)) {
+                  if (!problem.isEmpty())
+                      break;
+                  const QStringList have = Database::columns(db, table);
+                  if (have.isEmpty()) {
+                      problem = tr("جدول %1 در آن نيست").arg(table);
+                      break;
+                  }
+                  QSet<QString> names;
+                  for (const QString &h : have)
+                      names.insert(h.toCaseFolded());
+                  for (const QString &col : Schema::columnsOf(table)) {
+                      if (!names.contains(col.toCaseFolded())) {
+                          problem = tr("ستون %1 در جدول %2 نيست").arg(col, table);
+                          break;
+                      }
+                  }
+                  if (problem.isEmpty())
+                      problem = probeTable(db, table);
+              }
+          });
+    if (!openError.isEmpty())
+        problem = tr("فايل باز نمي شود: ") + openError;
     if (journal && !looksLikeSqlite(path, &why, true))
         problem = why;
     return problem;
