@@ -1,8 +1,12 @@
 #include "maintenance/ReplacingFile.h"
 
+#include "store/ProcessInfo.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,8 +87,10 @@ ReplacingFile::~ReplacingFile()
 
 bool ReplacingFile::open(QString *error)
 {
+    removeLeftovers(m_target);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
     for (int attempt = 0; attempt < 20; ++attempt) {
-        m_temp = m_target + QLatin1Char('.') + randomTag() + QStringLiteral(".part");
+        m_temp = m_target + QLatin1Char('.') + pid + QLatin1Char('-') + randomTag() + QStringLiteral(".part");
         m_file.setFileName(m_temp);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return true;
@@ -131,6 +137,28 @@ void ReplacingFile::discard()
         m_file.close();
     if (!m_temp.isEmpty() && !m_committed)
         QFile::remove(m_temp);
+}
+
+void ReplacingFile::removeLeftovers(const QString &target)
+{
+    // Only names this class makes, for files of the same kind as the one now
+    // written, and only those whose writer has gone: a file of another
+    // program, or of a copy still running, stays.
+    const QFileInfo info(target);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        return;
+    const QRegularExpression leftover(QStringLiteral("^.+\\.%1\\.(\\d+)-[a-z0-9]{6}\\.part$")
+                                          .arg(QRegularExpression::escape(suffix)));
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && !ProcessInfo::isRunning(pid))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 bool ReplacingFile::replace(const QString &from, const QString &to, QString *error)

@@ -7,7 +7,8 @@
 // puts it in place in one step (a rename), so that the final name only ever
 // holds a complete file: a crash, a full disk or a cancelled write leaves an
 // earlier file of that name as it was.  The temporary name is the final name
-// followed by ".<random>.part".
+// followed by ".<process id>-<random>.part"; such files left by a writer that
+// was killed are removed when the next file of that kind is written there.
 class ReplacingFile
 {
 public:
@@ -33,6 +34,10 @@ public:
     // Renames from over to, replacing to in one step, and makes the rename
     // itself durable.
     static bool replace(const QString &from, const QString &to, QString *error);
+
+    // Removes temporary files of killed writers beside target whose final
+    // name has target's extension.
+    static void removeLeftovers(const QString &target);
 
 private:
     QString m_target;

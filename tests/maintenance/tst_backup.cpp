@@ -7,6 +7,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@ private slots:
     void finalNameOnlyEverHoldsACompleteFile_data();
     void finalNameOnlyEverHoldsACompleteFile();
     void noWriteLandsDuringTheCopy();
+    void killedCopiesLeftoversGoAtTheNextCopy();
     void destinationProblems_data();
     void destinationProblems();
     void defaultFileName();
@@ -183,6 +185,41 @@ void TestBackup::noWriteLandsDuringTheCopy()
     copy = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("copy"));
     QCOMPARE(data.scalar(Schema::MainFile, QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("3001"));
+}
+
+// A copy killed halfway leaves its temporary file; the next copy into that
+// folder removes it, but never a file of a writer still running or a file
+// this program did not make.
+void TestBackup::killedCopiesLeftoversGoAtTheNextCopy()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(10));
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForFinished());
+    const QString deadPid = QString::number(gone.processId() ? gone.processId() : 999999);
+    QProcess alive;
+    alive.start(QStringLiteral("sleep"), { QStringLiteral("30") });
+    QVERIFY(alive.waitForStarted());
+    const QString livePid = QString::number(alive.processId());
+
+    QTemporaryDir dir;
+    const QStringList leftovers { QStringLiteral("1405-09-01 10.15.mdbB.%1-a1b2c3.part").arg(deadPid),
+        QStringLiteral("b.mdbB.%1-zz9zz9.part").arg(deadPid) };
+    const QStringList kept { QStringLiteral("1405-09-02 11.00.mdbB.%1-a1b2c3.part").arg(livePid),
+        QStringLiteral("notes.txt.%1-a1b2c3.part").arg(deadPid), QStringLiteral("video.part"),
+        QStringLiteral("x.mdbB.%1-TOOLONG1.part").arg(deadPid), QStringLiteral("x.mdbB.part") };
+    for (const QString &name : leftovers + kept)
+        writeFile(dir.filePath(name), "left");
+
+    const ChunkedCopy::Result r = Backup::backupDatabase(dir.filePath(QStringLiteral("b.mdbB")), {});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QStringList expected = kept;
+    expected << QStringLiteral("b.mdbB");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+    alive.kill();
+    alive.waitForFinished();
 }
 
 void TestBackup::destinationProblems_data()
