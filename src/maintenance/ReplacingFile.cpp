@@ -150,15 +150,7 @@ void ReplacingFile::removeLeftovers(const QString &target)
         return;
     const QRegularExpression leftover(QStringLiteral("^.+\\.%1\\.(\\d+)-[a-z0-9]{6}\\.part$")
                                           .arg(QRegularExpression::escape(suffix)));
-    const QDir dir = info.absoluteDir();
-    for (const QString &name : dir.entryList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch m = leftover.match(name);
-        if (!m.hasMatch())
-            continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid != QCoreApplication::applicationPid() && !ProcessInfo::isRunning(pid))
-            QFile::remove(dir.filePath(name));
-    }
+    ProcessInfo::removeLeftovers(info.absolutePath(), leftover);
 }
 
 bool ReplacingFile::replace(const QString &from, const QString &to, QString *error)

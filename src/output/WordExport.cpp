@@ -1,10 +1,13 @@
 #include "output/WordExport.h"
 
 #include "output/DocxWriter.h"
+#include "store/ProcessInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -62,12 +65,16 @@ QString writeNew(const QString &folder, const Content &content, QString *error)
     const QByteArray package = document(content).toByteArray(error);
     if (package.isEmpty())
         return {};
-    // Written whole under a name of its own first, then given its name.
+    // Written whole under a name of its own first, then given its name.  What
+    // an export killed in between left is removed first.
     const QDir dir(folder);
+    ProcessInfo::removeLeftovers(folder,
+        QRegularExpression(QStringLiteral("^\\.%1-(\\d+)-[0-9a-f]{8}\\.part$").arg(BaseName)));
     QFile temp;
     for (int i = 0; !temp.isOpen(); ++i) {
-        temp.setFileName(dir.filePath(QStringLiteral(".%1-%2.part")
+        temp.setFileName(dir.filePath(QStringLiteral(".%1-%2-%3.part")
                                           .arg(BaseName)
+                                          .arg(QCoreApplication::applicationPid())
                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
         if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (i > 20 || temp.exists() == false)) {
             *error = temp.errorString();

@@ -1,5 +1,10 @@
 #include "store/ProcessInfo.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <signal.h>
@@ -26,6 +31,19 @@ bool isRunning(qint64 pid)
 #else
     return true;
 #endif
+}
+
+void removeLeftovers(const QString &folder, const QRegularExpression &leftover)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && !isRunning(pid))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 } // namespace ProcessInfo

@@ -217,16 +217,8 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
 
 void Provisioner::removeStaleTemporaries(const QString &folder)
 {
-    const QDir dir(folder);
-    static const QRegularExpression temp(QStringLiteral("\\.new-(\\d+)(-journal)?$"));
-    for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch m = temp.match(file);
-        if (!m.hasMatch())
-            continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid != QCoreApplication::applicationPid() && !ProcessInfo::isRunning(pid))
-            QFile::remove(dir.filePath(file));
-    }
+    static const QRegularExpression temp(QStringLiteral("^.+\\.new-(\\d+)(-journal)?$"));
+    ProcessInfo::removeLeftovers(folder, temp);
 }
 
 bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)

@@ -68,6 +68,7 @@ private slots:
     void package();
     void existingDocumentIsKept();
     void failedWriteLeavesNothing();
+    void killedExportsLeftoverGoes();
     void pictureFileName_data();
     void pictureFileName();
     void opensInLibreOffice();
@@ -168,6 +169,34 @@ void TestDocx::failedWriteLeavesNothing()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
         QStringList { "Documents" });
     QCOMPARE(QFileInfo(blocker).size(), 0);
+}
+
+// An export killed between writing and naming leaves its hidden temporary
+// file; the next export into that folder removes it, and nothing else.
+void TestDocx::killedExportsLeftoverGoes()
+{
+    QProcess gone, alive;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForFinished());
+    alive.start(QStringLiteral("sleep"), { QStringLiteral("30") });
+    QVERIFY(alive.waitForStarted());
+    QTemporaryDir folder;
+    const QString dead = QStringLiteral(".pallora16IR-%1-0123abcd.part").arg(gone.processId());
+    const QStringList kept { QStringLiteral(".pallora16IR-%1-0123abcd.part").arg(alive.processId()),
+        QStringLiteral(".report-%1-0123abcd.part").arg(gone.processId()), QStringLiteral("pallora16IR.part") };
+    for (const QString &name : QStringList(kept) << dead) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("left");
+    }
+    QString error;
+    QVERIFY2(!WordExport::writeNew(folder.path(), content(), &error).isEmpty(), qPrintable(error));
+    QStringList expected = kept;
+    expected << QStringLiteral("pallora16IR.docx");
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    alive.kill();
+    alive.waitForFinished();
 }
 
 void TestDocx::pictureFileName_data()
