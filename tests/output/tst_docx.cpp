@@ -184,7 +184,8 @@ void TestDocx::killedExportsLeftoverGoes()
     const QString dead = QStringLiteral(".pallora16IR-%1-0123abcd.part").arg(gone.processId());
     const QStringList kept { QStringLiteral(".pallora16IR-%1-0123abcd.part").arg(alive.processId()),
         QStringLiteral(".report-%1-0123abcd.part").arg(gone.processId()), QStringLiteral("pallora16IR.part") };
-    for (const QString &name : QStringList(kept) << dead) {
+    const QStringList all = kept + QStringList { dead };
+    for (const QString &name : all) {
         QFile f(folder.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("left");
