@@ -227,16 +227,10 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
     const QString temp = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
-    const QString name = QStringLiteral("pallora-create:%1").arg(temp);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(temp);
-        ok = db.open();
-        if (!ok)
-            *error = db.lastError().text();
+    bool ok = false;
+    const QString openError = Database::withOwnConnection(temp, QString(), [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = ok && exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error) && db.transaction();
+        ok = exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error) && db.transaction();
         for (const auto &def : Schema::tables()) {
             if (!ok || def.file != fileName)
                 continue;
@@ -264,9 +258,9 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
             ok = false;
             *error = db.lastError().text();
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
+    if (!openError.isEmpty())
+        *error = openError;
     // Only a complete file takes the real name, and never over another file.
     if (ok && !QFile::rename(temp, target)) {
         // Another start provisioning the same folder was first: its file is
