@@ -1,4 +1,5 @@
 #include "app/InstanceLock.h"
+#include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "maintenance/Backup.h"
 #include "store/DataFolder.h"
@@ -23,24 +24,17 @@ struct Parsed {
 Parsed parse(const QString &command, const QStringList &args, bool wantTo, QTextStream &err)
 {
     Parsed p;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--data-dir")) {
-            ++i;
-        } else if (a.startsWith(QLatin1String("--data-dir="))) {
-        } else if (wantTo && a == QLatin1String("--to") && i + 1 < args.size()) {
-            p.file = args[++i];
-        } else if (wantTo && a.startsWith(QLatin1String("--to="))) {
-            p.file = a.mid(5);
-        } else if (wantTo && a == QLatin1String("--replace")) {
-            p.replace = true;
-        } else if (!wantTo && !a.startsWith(QLatin1String("--")) && p.file.isEmpty()) {
-            p.file = a;
-        } else {
-            err << command << ": unknown argument " << a << "\n";
-            p.ok = false;
-        }
+    const CliArgs a = wantTo ? CliArgs::parse(args, { QStringLiteral("--to") }, { QStringLiteral("--replace") })
+                             : CliArgs::parse(args, {});
+    if (!a.error.isEmpty()) {
+        err << command << ": " << a.error << "\n";
+        p.ok = false;
+    } else if (a.plain.size() > (wantTo ? 0 : 1)) {
+        err << command << ": unknown argument " << a.plain.last() << "\n";
+        p.ok = false;
     }
+    p.file = wantTo ? a.value(QStringLiteral("--to")) : a.plain.value(0);
+    p.replace = a.flags.contains(QStringLiteral("--replace"));
     if (p.ok && p.file.isEmpty()) {
         err << (wantTo ? "backup: --to FILE is needed\n" : "restore: the backup FILE is needed\n");
         p.ok = false;

@@ -1,3 +1,4 @@
+#include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "store/DataCheck.h"
 #include "store/DataFolder.h"
@@ -12,13 +13,11 @@
 int CliCommands::check(const QStringList &args)
 {
     QTextStream out(stdout), err(stderr);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--data-dir") && i + 1 < args.size())
-            ++i;
-        else if (!args[i].startsWith(QLatin1String("--data-dir="))) {
-            err << "check: unknown argument " << args[i] << "\nusage: pallora-cli check [--data-dir DIR]\n";
-            return 2;
-        }
+    const CliArgs a = CliArgs::parse(args, {});
+    if (!a.error.isEmpty() || !a.plain.isEmpty()) {
+        err << "check: " << (a.error.isEmpty() ? QStringLiteral("unknown argument ") + a.plain[0] : a.error)
+            << "\nusage: pallora-cli check [--data-dir DIR]\n";
+        return 2;
     }
     const QString folder = DataFolder::resolve(DataFolder::fromArguments(args), QCoreApplication::applicationDirPath());
     if (!QFileInfo(folder).isDir()) {

@@ -17,7 +17,7 @@ int CliCommands::importXlsx(const QStringList &args)
 {
     QTextStream err(stderr);
     const CliArgs a = CliArgs::parse(args, { QStringLiteral("--code") });
-    if (!a.error.isEmpty() || a.plain.size() != 1 || a.values.value(QStringLiteral("--code")).trimmed().isEmpty()) {
+    if (!a.error.isEmpty() || a.plain.size() != 1 || a.value(QStringLiteral("--code")).trimmed().isEmpty()) {
         err << "import-xlsx: " << (a.error.isEmpty() ? QStringLiteral("a code and one workbook are needed") : a.error)
             << "\nusage: pallora-cli import-xlsx [--data-dir DIR] --code CODE FILE\n";
         return 1;
@@ -28,9 +28,9 @@ int CliCommands::importXlsx(const QStringList &args)
         return 1;
     }
     RecordSet subjects(Schema::MainFile, Schema::IDE);
-    const QString code = CodeLookup::filter(subjects, a.values.value(QStringLiteral("--code")));
+    const QString code = CodeLookup::filter(subjects, a.value(QStringLiteral("--code")));
     if (code.isEmpty()) {
-        err << "import-xlsx: no subject with code \"" << a.values.value(QStringLiteral("--code")) << "\"\n";
+        err << "import-xlsx: no subject with code \"" << a.value(QStringLiteral("--code")) << "\"\n";
         return 2;
     }
     const AnswerWorkbook::Reading r = AnswerWorkbook::read(a.plain[0]);

@@ -1,3 +1,4 @@
+#include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "output/ChartPicture.h"
 #include "output/ClinicDetails.h"
@@ -50,36 +51,16 @@ int parse(const QString &command, const QStringList &args, const QString &outOpt
             "usage: pallora-cli report [--data-dir DIR] --code CODE [--code CODE ...] --kind KIND --pdf OUT\n")
         : QStringLiteral(
             "usage: pallora-cli docx [--data-dir DIR] --code CODE [--code CODE] --kind KIND --out OUT.docx\n");
-    QString kind;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        QString name = a, value;
-        const int eq = a.indexOf(QLatin1Char('='));
-        const bool inlineValue = a.startsWith(QLatin1String("--")) && eq > 0;
-        if (inlineValue) {
-            name = a.left(eq);
-            value = a.mid(eq + 1);
-        }
-        const bool known = name == QLatin1String("--data-dir") || name == QLatin1String("--code")
-            || name == QLatin1String("--kind") || name == outOption;
-        if (!known) {
-            err << command << ": unknown argument " << a << "\n" << usage;
-            return 2;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                err << command << ": " << name << " needs a value\n" << usage;
-                return 2;
-            }
-            value = args[++i];
-        }
-        if (name == QLatin1String("--code"))
-            o->codes << value;
-        else if (name == QLatin1String("--kind"))
-            kind = value;
-        else if (name == outOption)
-            o->out = value;
+    const CliArgs a = CliArgs::parse(args, { QStringLiteral("--code"), QStringLiteral("--kind"), outOption });
+    if (!a.error.isEmpty() || !a.plain.isEmpty()) {
+        err << command << ": " << (a.error.isEmpty() ? QStringLiteral("unknown argument ") + a.plain[0] : a.error)
+            << "\n"
+            << usage;
+        return 2;
     }
+    o->codes = a.values.value(QStringLiteral("--code"));
+    o->out = a.value(outOption);
+    const QString kind = a.value(QStringLiteral("--kind"));
     for (const Kind &k : Kinds)
         if (kind == QLatin1String(k.name))
             o->kind = &k;
