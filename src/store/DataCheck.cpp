@@ -97,7 +97,8 @@ QList<Finding> run(const QString &folder)
         found << Finding { QStringLiteral("skin/skin.txt"), QStringLiteral("فايل نيست (تم 1 به کار مي رود)") };
     else if (!isNumber || n < 1 || n > SkinTheme::Count)
         found << Finding { QStringLiteral("skin/skin.txt"),
-            QStringLiteral("شماره تم «%1» بين 1 و 48 نيست (تم 1 به کار مي رود)").arg(current) };
+            QStringLiteral("شماره تم «%1» بين 1 و %2 نيست (تم 1 به کار مي رود)")
+                .arg(current, QString::number(SkinTheme::Count)) };
     for (int k = 1; k <= SkinTheme::Count; ++k) {
         const QString rel = QStringLiteral("skin/%1.skn").arg(k);
         QFile f(dir.filePath(rel));

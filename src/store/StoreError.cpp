@@ -1,5 +1,7 @@
 #include "store/StoreError.h"
 
+#include "store/DataFolder.h"
+
 #include <QChar>
 
 namespace StoreError
@@ -32,7 +34,7 @@ QString describe(const QString &driverText, const QString &fileName)
         return driverText;
     const QString file = fileName.isEmpty()
         ? QStringLiteral("فايل داده ها")
-        : QStringLiteral("فايل داده ها (%1%2%3)").arg(QChar(0x202A), fileName, QChar(0x202C));
+        : QStringLiteral("فايل داده ها (%1)").arg(DataFolder::displayPath(fileName));
     QString sentence;
     if (isLocked(driverText))
         sentence = QStringLiteral("%1 در دست برنامه ديگري است؛ آن برنامه را ببنديد و دوباره تلاش کنيد.").arg(file);
