@@ -38,11 +38,7 @@ FrmCode::FrmCode(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_theme(new RecordSet(Schema::ThemeFile, Schema::Theme, this))
     , m_subjects(new RecordSet(Schema::MainFile, Schema::IDE, this))
-    , m_answer(new RecordSet(Schema::MainFile, Schema::Answer, this))
-    , m_answer2(new RecordSet(Schema::MainFile, Schema::Answer2, this))
-    , m_saved(new RecordSet(Schema::ThemeBFile, Schema::TafSave, this))
     , m_list(new SubjectListModel(this))
     , m_firstNames(new NameListModel(QStringLiteral("FName"), this))
     , m_lastNames(new NameListModel(QStringLiteral("LName"), this))
@@ -54,12 +50,10 @@ FrmCode::FrmCode(QWidget *parent)
     const QRect place = Twips::rect(2340, 765, 10425, 7725);
     setFixedSize(place.size());
     move(place.topLeft());
-    const char *names[] = { "Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc5" };
-    int n = 0;
-    for (RecordSet *rs : { m_theme, m_subjects, m_answer, m_answer2, m_saved }) {
-        rs->setObjectName(QLatin1String(names[n++]));
-        rs->refresh();
-    }
+    // The subjects, for finding a typed code; the list, the pickers and the
+    // deletion read the tables themselves.
+    m_subjects->setObjectName(QStringLiteral("Adodc2"));
+    m_subjects->refresh();
     buildGrid();
     buildPickers();
     buildDeletePanel();
@@ -216,8 +210,6 @@ void FrmCode::filterByFirstName()
 
 void FrmCode::showAllSubjects()
 {
-    for (RecordSet *rs : { m_subjects, m_answer, m_answer2 })
-        rs->refresh();
     // The list shows every subject again, so no picker may show a filter.
     emptyPickers(nullptr);
     m_list->clearFilter();
@@ -238,8 +230,6 @@ void FrmCode::DeleteSubject()
         m_code->setFocus();
         return;
     }
-    for (RecordSet *rs : { m_answer, m_answer2, m_saved })
-        rs->setFilter(QStringLiteral("code"), code);
     m_list->setFilter(QStringLiteral("Code"), code); // the question shows whom it is about
     const bool sure = Prompts::message(this, QMessageBox::Question, AppTitle, AreYouSure,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)

@@ -43,11 +43,7 @@ private:
     void showAllSubjects();
     QComboBox *namePicker(NameListModel *names, const char *objectName);
 
-    RecordSet *m_theme; // Adodc1
     RecordSet *m_subjects; // Adodc2
-    RecordSet *m_answer; // Adodc3
-    RecordSet *m_answer2; // Adodc4
-    RecordSet *m_saved; // Adodc5
     SubjectListModel *m_list;
     NameListModel *m_firstNames;
     NameListModel *m_lastNames;
