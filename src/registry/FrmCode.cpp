@@ -190,21 +190,30 @@ void FrmCode::emptyPickers(QComboBox *except)
     }
 }
 
+// A pick is announced more than once (the text changed, the item was
+// activated): the list is read again only for another filter.
+void FrmCode::narrow(const QString &column, const QString &value)
+{
+    if (m_list->filterColumn() == column && m_list->filterValue() == value)
+        return;
+    m_list->setFilter(column, value);
+}
+
 void FrmCode::filterByGroup()
 {
     emptyPickers(m_group);
-    m_list->setFilter(QStringLiteral("Group"), m_group->currentText());
+    narrow(QStringLiteral("Group"), m_group->currentText());
 }
 
 void FrmCode::filterByLastName()
 {
     emptyPickers(m_lastName);
-    m_list->setFilter(QStringLiteral("LName"), m_lastName->currentText());
+    narrow(QStringLiteral("LName"), m_lastName->currentText());
 }
 
 void FrmCode::filterByFirstName()
 {
-    m_list->setFilter(QStringLiteral("FName"), m_firstName->currentText());
+    narrow(QStringLiteral("FName"), m_firstName->currentText());
     emptyPickers(m_firstName);
 }
 

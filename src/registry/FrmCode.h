@@ -40,6 +40,7 @@ private:
     void buildPickers();
     void buildDeletePanel();
     void emptyPickers(QComboBox *except);
+    void narrow(const QString &column, const QString &value);
     void showAllSubjects();
     QComboBox *namePicker(NameListModel *names, const char *objectName);
 
