@@ -197,6 +197,16 @@ void FrmCode::narrow(const QString &column, const QString &value)
     if (m_list->filterColumn() == column && m_list->filterValue() == value)
         return;
     m_list->setFilter(column, value);
+    tellListError();
+}
+
+// An empty list must not pass for "nobody matches" when it could not be read.
+void FrmCode::tellListError()
+{
+    if (m_list->lastError().isEmpty())
+        return;
+    Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
+        QStringLiteral("فهرست آزمودنيها خوانده نشد.\n") + m_list->lastError());
 }
 
 void FrmCode::filterByGroup()
@@ -222,6 +232,7 @@ void FrmCode::showAllSubjects()
     // The list shows every subject again, so no picker may show a filter.
     emptyPickers(nullptr);
     m_list->clearFilter();
+    tellListError();
 }
 
 void FrmCode::DeleteSubject()

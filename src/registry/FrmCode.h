@@ -41,6 +41,7 @@ private:
     void buildDeletePanel();
     void emptyPickers(QComboBox *except);
     void narrow(const QString &column, const QString &value);
+    void tellListError();
     void showAllSubjects();
     QComboBox *namePicker(NameListModel *names, const char *objectName);
 

@@ -68,6 +68,7 @@ private slots:
     void pickersListEachNameOnce();
     void onePickReadsTheListOnce_data();
     void onePickReadsTheListOnce();
+    void unreadableListIsTold();
     void deletion_data();
     void deletion();
     void deletionWithRealPrompts();
@@ -297,6 +298,29 @@ void TestFrmCode::onePickReadsTheListOnce()
         QCOMPARE(reads.count(), 1);
     }
     QCOMPARE(m_window->subjectList()->filterValue(), text);
+}
+
+// A list that cannot be read is told, not shown as a group without
+// subjects, once for one pick; the next pick reads it again.
+void TestFrmCode::unreadableListIsTold()
+{
+    m_window = new FrmCode;
+    m_window->show();
+    QVERIFY(m_folder->exec(Schema::MainFile, "ALTER TABLE IDE RENAME TO IDE_away"));
+    auto *group = child<QComboBox>(m_window, "Combo3");
+    group->setFocus();
+    QTest::keyClick(group, 'C');
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(
+        m_prompts->messages[0].text.contains(QStringLiteral("خوانده نشد")), qPrintable(m_prompts->messages[0].text));
+    QVERIFY(listed(m_window).isEmpty());
+
+    QVERIFY(m_folder->exec(Schema::MainFile, "ALTER TABLE IDE_away RENAME TO IDE"));
+    QTest::keyClick(group, Qt::Key_Home); // group A
+    QCOMPARE(listed(m_window), QStringList { "10" });
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QVERIFY(m_prompts->notices.isEmpty());
 }
 
 void TestFrmCode::deletion_data()
