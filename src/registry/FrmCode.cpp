@@ -38,11 +38,7 @@ FrmCode::FrmCode(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_theme(new RecordSet(Schema::ThemeFile, Schema::Theme, this))
     , m_subjects(new RecordSet(Schema::MainFile, Schema::IDE, this))
-    , m_answer(new RecordSet(Schema::MainFile, Schema::Answer, this))
-    , m_answer2(new RecordSet(Schema::MainFile, Schema::Answer2, this))
-    , m_saved(new RecordSet(Schema::ThemeBFile, Schema::TafSave, this))
     , m_list(new SubjectListModel(this))
     , m_firstNames(new NameListModel(QStringLiteral("FName"), this))
     , m_lastNames(new NameListModel(QStringLiteral("LName"), this))
@@ -54,12 +50,10 @@ FrmCode::FrmCode(QWidget *parent)
     const QRect place = Twips::rect(2340, 765, 10425, 7725);
     setFixedSize(place.size());
     move(place.topLeft());
-    const char *names[] = { "Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc5" };
-    int n = 0;
-    for (RecordSet *rs : { m_theme, m_subjects, m_answer, m_answer2, m_saved }) {
-        rs->setObjectName(QLatin1String(names[n++]));
-        rs->refresh();
-    }
+    // The subjects, for finding a typed code; the list, the pickers and the
+    // deletion read the tables themselves.
+    m_subjects->setObjectName(QStringLiteral("Adodc2"));
+    m_subjects->refresh();
     buildGrid();
     buildPickers();
     buildDeletePanel();
@@ -196,31 +190,49 @@ void FrmCode::emptyPickers(QComboBox *except)
     }
 }
 
+// A pick is announced more than once (the text changed, the item was
+// activated): the list is read again only for another filter.
+void FrmCode::narrow(const QString &column, const QString &value)
+{
+    if (m_list->filterColumn() == column && m_list->filterValue() == value)
+        return;
+    m_list->setFilter(column, value);
+    tellListError();
+}
+
+// An empty list must not pass for "nobody matches" when it could not be read.
+void FrmCode::tellListError()
+{
+    if (m_list->lastError().isEmpty())
+        return;
+    Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"),
+        QStringLiteral("فهرست آزمودنيها خوانده نشد.\n") + m_list->lastError());
+}
+
 void FrmCode::filterByGroup()
 {
     emptyPickers(m_group);
-    m_list->setFilter(QStringLiteral("Group"), m_group->currentText());
+    narrow(QStringLiteral("Group"), m_group->currentText());
 }
 
 void FrmCode::filterByLastName()
 {
     emptyPickers(m_lastName);
-    m_list->setFilter(QStringLiteral("LName"), m_lastName->currentText());
+    narrow(QStringLiteral("LName"), m_lastName->currentText());
 }
 
 void FrmCode::filterByFirstName()
 {
-    m_list->setFilter(QStringLiteral("FName"), m_firstName->currentText());
+    narrow(QStringLiteral("FName"), m_firstName->currentText());
     emptyPickers(m_firstName);
 }
 
 void FrmCode::showAllSubjects()
 {
-    for (RecordSet *rs : { m_subjects, m_answer, m_answer2 })
-        rs->refresh();
     // The list shows every subject again, so no picker may show a filter.
     emptyPickers(nullptr);
     m_list->clearFilter();
+    tellListError();
 }
 
 void FrmCode::DeleteSubject()
@@ -238,8 +250,6 @@ void FrmCode::DeleteSubject()
         m_code->setFocus();
         return;
     }
-    for (RecordSet *rs : { m_answer, m_answer2, m_saved })
-        rs->setFilter(QStringLiteral("code"), code);
     m_list->setFilter(QStringLiteral("Code"), code); // the question shows whom it is about
     const bool sure = Prompts::message(this, QMessageBox::Question, AppTitle, AreYouSure,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)

@@ -40,14 +40,12 @@ private:
     void buildPickers();
     void buildDeletePanel();
     void emptyPickers(QComboBox *except);
+    void narrow(const QString &column, const QString &value);
+    void tellListError();
     void showAllSubjects();
     QComboBox *namePicker(NameListModel *names, const char *objectName);
 
-    RecordSet *m_theme; // Adodc1
     RecordSet *m_subjects; // Adodc2
-    RecordSet *m_answer; // Adodc3
-    RecordSet *m_answer2; // Adodc4
-    RecordSet *m_saved; // Adodc5
     SubjectListModel *m_list;
     NameListModel *m_firstNames;
     NameListModel *m_lastNames;

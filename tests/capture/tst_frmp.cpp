@@ -6,6 +6,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace
@@ -36,6 +37,7 @@ private slots:
     void exitDiscardsUnwrittenChanges();
     void leavingWithUnwrittenChangesAsks_data();
     void leavingWithUnwrittenChangesAsks();
+    void leavingDrivenByKeys();
     void keyboardEntry();
     void choosingAnotherSubjectKeepsTypedAnswers();
     void fastTypingAcrossPageTurns();
@@ -356,6 +358,47 @@ void TestFrmp::leavingWithUnwrittenChangesAsks()
     QCOMPARE(this->stored("Answer", "30"), stored);
     if (!closed) // the answer is still on the sheet, to be saved
         QVERIFY(opt(2, 30)->isChecked());
+}
+
+// A person with the real question: Esc from the items, a key typed on
+// while the question shows, Esc in the question (stay), then Esc and Enter
+// (save and leave).
+void TestFrmp::leavingDrivenByKeys()
+{
+    delete m_prompts;
+    m_prompts = nullptr;
+    m_sheet->activateWindow();
+    QTRY_VERIFY(m_sheet->isActiveWindow());
+    choose(QStringLiteral("12"));
+    QWidget *row1 = child<QWidget>("Frame1(1)");
+    QTRY_COMPARE(QApplication::focusWidget(), row1);
+    GuiTest::typeText(row1, QStringLiteral("2"));
+    QVERIFY(opt(2, 1)->isChecked());
+
+    QString asked;
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        GuiTest::typeText(box, QStringLiteral("3"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY2(asked.contains(QStringLiteral("ذخيره شود")), qPrintable(asked));
+    QVERIFY(m_sheet->isVisible());
+    QVERIFY(opt(2, 1)->isChecked());
+    // The key typed at the question landed nowhere on the sheet.
+    QCOMPARE(ChoiceButton::marked({ opt(1, 2), opt(2, 2), opt(3, 2) }), -1);
+    QVERIFY(stored("Answer", "1").isEmpty());
+
+    asked.clear();
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_sheet, Qt::Key_Escape);
+    QVERIFY(!asked.isEmpty());
+    QTRY_VERIFY(!m_sheet->isVisible());
+    QCOMPARE(stored("Answer", "1"), QStringLiteral("2"));
+    QVERIFY(stored("Answer", "2").isEmpty());
 }
 
 void TestFrmp::keyboardEntry()

@@ -7,8 +7,10 @@
 #include "support/TestDataFolder.h"
 
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +33,7 @@ private slots:
     void refusedCodes();
     void acceptedCodes_data();
     void acceptedCodes();
+    void codeTypedInTheRealBoxes();
     void practiceAnswersGoToPracticeColumns();
     void clickIsCommittedBeforeHandlerReturns_data();
     void clickIsCommittedBeforeHandlerReturns();
@@ -161,6 +164,42 @@ void TestFrmTest::acceptedCodes()
     QVERIFY(!child<QPushButton>(m_window, "CmdBack")->isVisible());
     QVERIFY(!child<QWidget>(m_window, "Frame1")->isVisible());
     QCOMPARE(child<QLineEdit>(m_window, "Text6")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(m_window, "SubjectText11")->text(), QStringLiteral("12"));
+}
+
+// A person with the real input box and notice: an unknown code typed in
+// Persian digits and Enter, Enter on the notice, then the right code.
+void TestFrmTest::codeTypedInTheRealBoxes()
+{
+    delete m_prompts;
+    m_prompts = nullptr;
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    m_window = new FrmTest(&mainWindow);
+    auto typeCode = [](const QString &code, QString *told) {
+        GuiTest::whenShown<QInputDialog>([code, told](QInputDialog *box) {
+            auto *field = box->findChild<QLineEdit *>();
+            GuiTest::typeText(field, code);
+            if (told)
+                GuiTest::whenShown<QMessageBox>([told](QMessageBox *notice) {
+                    *told = notice->text();
+                    QTest::keyClick(notice, Qt::Key_Return);
+                });
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    };
+    QString told;
+    typeCode(QStringLiteral("۹۹"), &told);
+    QVERIFY(!m_window->StartTestSession());
+    QCOMPARE(told, NoSubject);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(mainWindow.isVisible());
+
+    typeCode(QStringLiteral("۱۲"), nullptr);
+    QVERIFY(m_window->StartTestSession());
+    QCOMPARE(m_window->code(), QStringLiteral("12"));
+    QVERIFY(m_window->isVisible());
     QCOMPARE(child<QLineEdit>(m_window, "SubjectText11")->text(), QStringLiteral("12"));
 }
 
@@ -442,9 +481,8 @@ void TestFrmTest::subjectPanelShowsWholeValues()
         "UPDATE IDE SET FName = 'سارا', LName = 'احمدي نژاد', Sen = '34', Taahol = 'متأهل', "
         "Tahsil = 'كارشناسي ارشد', Date = '1403/11/27', Time = '10:45:12' WHERE Code = '12'"));
     startSession();
-    for (const char *name :
-        { "SubjectText11", "SubjectText6", "SubjectText5", "SubjectText7", "SubjectText15", "SubjectText8",
-            "SubjectText99", "SubjectText9" }) {
+    for (const char *name : { "SubjectText11", "SubjectText6", "SubjectText5", "SubjectText7", "SubjectText15",
+             "SubjectText8", "SubjectText99", "SubjectText9" }) {
         auto *edit = child<QLineEdit>(m_window, QString::fromLatin1(name));
         QVERIFY2(!edit->text().isEmpty(), name);
         QCOMPARE(edit->alignment() & (Qt::AlignRight | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <QTableView>
 
@@ -65,6 +66,9 @@ private slots:
     void quotesAndWildcardsAreText_data();
     void quotesAndWildcardsAreText();
     void pickersListEachNameOnce();
+    void onePickReadsTheListOnce_data();
+    void onePickReadsTheListOnce();
+    void unreadableListIsTold();
     void deletion_data();
     void deletion();
     void deletionWithRealPrompts();
@@ -259,6 +263,64 @@ void TestFrmCode::pickersListEachNameOnce()
     GuiTest::typeText(last->lineEdit(), QStringLiteral("ر"));
     QStringList offered = qobject_cast<QStringListModel *>(last->completer()->model())->stringList();
     QCOMPARE(offered, QStringList { QStringLiteral("رضايي") });
+}
+
+// A pick is announced twice (the text changed, the item was activated):
+// the list is read once all the same.
+void TestFrmCode::onePickReadsTheListOnce_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("group by key") << "Combo3"
+                                  << "C";
+    QTest::newRow("last name typed, Enter") << "DataCombo1" << QStringLiteral("رضايي");
+    QTest::newRow("first name typed, Enter") << "DataCombo6" << QStringLiteral("علي");
+}
+
+void TestFrmCode::onePickReadsTheListOnce()
+{
+    QFETCH(QString, picker);
+    QFETCH(QString, text);
+    m_window = new FrmCode;
+    m_window->show();
+    auto *combo = child<QComboBox>(m_window, picker);
+    QSignalSpy reads(m_window->subjectList(), &QAbstractItemModel::modelReset);
+    if (combo->isEditable()) {
+        combo->lineEdit()->setFocus();
+        GuiTest::typeText(combo->lineEdit(), text);
+        const int typed = reads.count();
+        QCOMPARE(typed, text.size()); // each keystroke narrows the list
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(reads.count(), typed);
+    } else {
+        combo->setFocus();
+        QTest::keyClick(combo, text.at(0).toLatin1());
+        QCOMPARE(reads.count(), 1);
+    }
+    QCOMPARE(m_window->subjectList()->filterValue(), text);
+}
+
+// A list that cannot be read is told, not shown as a group without
+// subjects, once for one pick; the next pick reads it again.
+void TestFrmCode::unreadableListIsTold()
+{
+    m_window = new FrmCode;
+    m_window->show();
+    QVERIFY(m_folder->exec(Schema::MainFile, "ALTER TABLE IDE RENAME TO IDE_away"));
+    auto *group = child<QComboBox>(m_window, "Combo3");
+    group->setFocus();
+    QTest::keyClick(group, 'C');
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(
+        m_prompts->messages[0].text.contains(QStringLiteral("خوانده نشد")), qPrintable(m_prompts->messages[0].text));
+    QVERIFY(listed(m_window).isEmpty());
+
+    QVERIFY(m_folder->exec(Schema::MainFile, "ALTER TABLE IDE_away RENAME TO IDE"));
+    QTest::keyClick(group, Qt::Key_Home); // group A
+    QCOMPARE(listed(m_window), QStringList { "10" });
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QVERIFY(m_prompts->notices.isEmpty());
 }
 
 void TestFrmCode::deletion_data()
