@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace
@@ -451,9 +452,9 @@ void TestOutputWindows::savePdfFromThePreview()
     boxes.clear();
     const QString missing = folder + "/missing/sheet.pdf";
     ReportPreview::setFileChooser([&](QWidget *, const QString &) { return missing; });
+    const auto fileDialogBack = qScopeGuard([] { ReportPreview::setFileChooser({}); });
     answer(QMessageBox::Ok);
     save->trigger();
-    ReportPreview::setFileChooser({});
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes[0].startsWith("فايل PDF ذخيره نشد."));
     QVERIFY(boxes[0].contains(QDir::toNativeSeparators(missing)));
