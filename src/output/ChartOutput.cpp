@@ -10,12 +10,9 @@
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QUrl>
 
 namespace ChartOutput
@@ -36,21 +33,6 @@ QString &documentsOverride()
     return folder;
 }
 
-QString scoringText(ChartWindow *w, const QString &name)
-{
-    QWidget *scoring = w->scoringWindow();
-    if (!scoring)
-        return {};
-    QWidget *c = scoring->findChild<QWidget *>(name);
-    if (auto *e = qobject_cast<QLineEdit *>(c))
-        return e->text();
-    if (auto *l = qobject_cast<QLabel *>(c))
-        return l->text();
-    if (auto *b = qobject_cast<QComboBox *>(c))
-        return b->currentText();
-    return {};
-}
-
 bool isPaired(ChartWindow *w)
 {
     return w->sheet().kind == ProfileSheet::Paired;
@@ -62,7 +44,7 @@ bool isPaired(ChartWindow *w)
 QString shownCode(ChartWindow *w)
 {
     const QString code = w->holderText(isPaired(w) ? QStringLiteral("Lbl8(17)") : QStringLiteral("Lbl8(0)"));
-    return code.isEmpty() ? scoringText(w, QStringLiteral("Text3(0)")) : code;
+    return code.isEmpty() ? w->scoringText(QStringLiteral("Text3(0)")) : code;
 }
 
 QString storedDate(const QString &code)
@@ -78,8 +60,8 @@ QString storedDate(const QString &code)
 QString testDate(ChartWindow *w)
 {
     const QString code = shownCode(w);
-    if (scoringText(w, QStringLiteral("Text3(0)")) == code)
-        return scoringText(w, QStringLiteral("Text3(23)"));
+    if (w->scoringText(QStringLiteral("Text3(0)")) == code)
+        return w->scoringText(QStringLiteral("Text3(23)"));
     return isPaired(w) ? storedDate(code) : w->holderText(QStringLiteral("Lbl8(7)"));
 }
 
@@ -153,9 +135,8 @@ QString exportToWord(ChartWindow *w)
         BusyCursor busy;
         const WordExport::Content content = documentContent(w);
         const QString folder = documentsOverride().isEmpty() ? WordExport::documentsFolder() : documentsOverride();
-        const QImage screenPicture = ChartPicture::image(w->pictureSheet(ChartWindow::ForDocument), 1.0);
-        if (!WordExport::savePicture(DataFolder::current(), shownCode(w), screenPicture, &pictureError))
-            pictureError = pictureError.isEmpty() ? QStringLiteral("?") : pictureError;
+        const QImage screenPicture = w->picture(ChartWindow::ForDocument);
+        WordExport::savePicture(DataFolder::current(), shownCode(w), screenPicture, &pictureError);
         path = WordExport::writeNew(folder, content, &error);
         if (path.isEmpty()) {
             error = QStringLiteral("فايل Word ساخته نشد.") + QStringLiteral("\n\n") + isolated(folder)

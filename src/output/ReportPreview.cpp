@@ -7,18 +7,17 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QToolBar>
 
 namespace
 {
 
+// Empty: the file dialog.
 ReportPreview::FileChooser &chooser()
 {
-    static ReportPreview::FileChooser c = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(
-            parent, QStringLiteral("ذخيره PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
-    };
+    static ReportPreview::FileChooser c;
     return c;
 }
 
@@ -64,11 +63,23 @@ void ReportPreview::setFileChooser(FileChooser c)
 void ReportPreview::askAndSavePdf()
 {
     const QString suggested = QDir(WordExport::documentsFolder()).filePath(QStringLiteral("pallora-report.pdf"));
-    QString path = chooser()(this, suggested);
+    QString path = chooser()
+        ? chooser()(this, suggested)
+        : QFileDialog::getSaveFileName(this, QStringLiteral("ذخيره PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    // The file dialog asked about replacing the name it was given, not about
+    // the one the suffix makes.
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".pdf");
+        if (QFileInfo::exists(path)
+            && Prompts::message(this, QMessageBox::Question, QStringLiteral("ذخيره PDF"),
+                   QStringLiteral("فايل %1 وجود دارد. آيا ميخواهيد آن را جايگزين کنيد؟")
+                       .arg(DataFolder::displayPath(path)),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return;
+    }
     if (savePdf(path))
         ShowNotice(this, QStringLiteral("فايل PDF ذخيره شد"));
 }

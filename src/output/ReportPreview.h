@@ -23,7 +23,8 @@ public:
     // Writes the pages to a PDF file; a failure is told to the user.
     bool savePdf(const QString &path);
 
-    // Asks for the PDF file name (tests answer it themselves).
+    // Asks for the PDF file name instead of the file dialog (tests answer it
+    // themselves); an empty chooser brings the file dialog back.
     using FileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
     static void setFileChooser(FileChooser chooser);
 

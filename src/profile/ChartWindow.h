@@ -37,6 +37,8 @@ public:
 
     // Text of a value holder or other text control by object name.
     QString holderText(const QString &name) const;
+    // Text of a box of the scoring window by object name ("" once it is gone).
+    QString scoringText(const QString &name) const;
 
 public slots:
     // Draws the chart from the holders (the hidden "رسم نمودار" command).
@@ -55,8 +57,6 @@ protected:
 
     // Kind-specific part of drawing: update m_sheet from the holders.
     virtual void draw() = 0;
-
-    QString scoringText(const QString &name) const;
 
     QLabel *addLabel(const QString &name, const QString &text = {});
     QLineEdit *addBox(const QString &name);

@@ -12,11 +12,13 @@
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
 
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace
@@ -60,6 +62,7 @@ private slots:
     void wordExport();
     void wordExportThatCannotBeWritten();
     void scoringSheet();
+    void savePdfFromThePreview();
     void screenshots();
 
 private:
@@ -381,6 +384,82 @@ void TestOutputWindows::scoringSheet()
     click(m_scoring, "Command6");
     QTRY_COMPARE(previews().size(), 2);
     QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT FName FROM IDE WHERE Code = '8'"), QStringLiteral("رضا"));
+}
+
+// "ذخيره PDF" of the preview as a person uses it: the file dialog, the
+// question about a file the added suffix would replace, the notice, and the
+// message about a file that cannot be written, all real.
+void TestOutputWindows::savePdfFromThePreview()
+{
+    select("8");
+    click(m_scoring, "Command6");
+    QTRY_COMPARE(previews().size(), 1);
+    ReportPreview *preview = previews().first();
+    QAction *save = preview->findChild<QAction *>("SavePdf");
+    QVERIFY(save);
+    delete m_prompts; // real dialogs from here on
+    m_prompts = nullptr;
+
+    const QString folder = m_documents->path();
+    const QString earlier = folder + "/report.pdf";
+    QFile f(earlier);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("an earlier report");
+    f.close();
+    auto earlierKept = [&] {
+        QFile kept(earlier);
+        return kept.open(QIODevice::ReadOnly) && kept.readAll() == "an earlier report";
+    };
+    // The name typed without its suffix: the dialog has nothing to ask about.
+    auto typeName = [&](const QString &path) {
+        GuiTest::whenShown<QFileDialog>([path](QFileDialog *d) {
+            auto *name = d->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    };
+    QStringList boxes;
+    auto answer = [&](QMessageBox::StandardButton button) {
+        GuiTest::whenShown<QMessageBox>([&boxes, button](QMessageBox *box) {
+            boxes << box->text();
+            GuiTest::clickButton(box, button);
+        });
+    };
+
+    // No: the earlier report stays as it was.
+    typeName(folder + "/report");
+    answer(QMessageBox::No);
+    save->trigger();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].contains(QDir::toNativeSeparators(earlier)));
+    QVERIFY(earlierKept());
+
+    // Yes: replaced by the sheet, and the notice says so.
+    boxes.clear();
+    typeName(folder + "/report");
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        boxes << box->text();
+        answer(QMessageBox::Ok); // the notice that follows
+        GuiTest::clickButton(box, QMessageBox::Yes);
+    });
+    save->trigger();
+    QCOMPARE(boxes, QStringList({ boxes.value(0), QStringLiteral("فايل PDF ذخيره شد") }));
+    QCOMPARE(PdfText::pageCount(earlier), 1);
+    QVERIFY(PdfText::squeezed(PdfText::text(earlier)).contains(PdfText::squeezed("مرکز مشاوره آرامش")));
+
+    // A folder that is not there: told, nothing written, the preview stays.
+    boxes.clear();
+    const QString missing = folder + "/missing/sheet.pdf";
+    ReportPreview::setFileChooser([&](QWidget *, const QString &) { return missing; });
+    const auto fileDialogBack = qScopeGuard([] { ReportPreview::setFileChooser({}); });
+    answer(QMessageBox::Ok);
+    save->trigger();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].startsWith("فايل PDF ذخيره نشد."));
+    QVERIFY(boxes[0].contains(QDir::toNativeSeparators(missing)));
+    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(preview->isVisible());
 }
 
 // With PALLORA_SCREENSHOT_DIR set: the print preview of every report.
