@@ -17,7 +17,6 @@ AutoUpdateCheck::AutoUpdateCheck(const QUrl &versionFile, OnlineProbe isOnline, 
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &AutoUpdateCheck::run);
     connect(m_check, &UpdateCheck::finished, this, [this](const UpdateCheck::Result &r) {
-        emit checked(r);
         if (r.ok && r.newer)
             emit newerRelease(r);
     });

@@ -27,8 +27,6 @@ public:
 
 signals:
     void newerRelease(const UpdateCheck::Result &result);
-    // Every check that reached the server, whatever it found.
-    void checked(const UpdateCheck::Result &result);
 
 private:
     void run();

@@ -34,8 +34,11 @@ public:
     explicit FileDownloader(QObject *parent = nullptr);
     ~FileDownloader() override;
 
-    // True when the download completed or was ended by a status the server
-    // gave; false when it failed or was cancelled.
+    // True when the bytes received equal the length announced and nothing
+    // failed after the body: a complete download, and also every end before
+    // a length was known (a status the server gave, no connection, a
+    // cancel).  False when the body was cut short or the file could not be
+    // put in place.  The signals tell which.
     bool DownloadFile(const QString &strURL, const QString &strDestination, const QString &UserName = QString(),
         const QString &Password = QString());
     void Cancel();

@@ -4,7 +4,6 @@
 #include "app/Prompts.h"
 #include "maintenance/Backup.h"
 #include "maintenance/ChunkedCopy.h"
-#include "maintenance/DatabaseReadLock.h"
 #include "maintenance/ProgramEnd.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
@@ -188,17 +187,8 @@ void Frmbackup::backUp()
         Prompts::message(this, QMessageBox::Information, AppTitle, QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان"));
         return;
     }
-    int copied = 0;
-    {
-        // No write can land in the database while it is copied.
-        DatabaseReadLock lock(Backup::databasePath());
-        if (!lock.isHeld()) {
-            copyFailed(lock.error());
-            return;
-        }
-        copied = CopyFileInChunks(Backup::databasePath(), destination);
-    }
-    if (copied != 1)
+    // The copy is taken while no write can land in the database.
+    if (runCopy([&](const ChunkedCopy::Options &o) { return Backup::backupDatabase(destination, o); }) != 1)
         return;
     Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     ProgramEnd::now();
@@ -222,9 +212,7 @@ void Frmbackup::restore()
         return;
     }
     setCopying(true);
-    ChunkedCopy::Options options;
-    options.beforePiece = [this](qint64 copied, qint64 total) { return beforePiece(copied, total); };
-    const Backup::RestoreResult r = Backup::restoreDatabase(source, options, m_clock());
+    const Backup::RestoreResult r = Backup::restoreDatabase(source, copyOptions(), m_clock());
     setCopying(false);
     if (r.ok) {
         Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("بازيابي اطلاعات انجام شد"));
@@ -243,11 +231,21 @@ void Frmbackup::restore()
 
 int Frmbackup::CopyFileInChunks(const QString &source, const QString &destination)
 {
-    setCopying(true);
+    return runCopy([&](const ChunkedCopy::Options &o) { return ChunkedCopy::copy(source, destination, o); });
+}
+
+ChunkedCopy::Options Frmbackup::copyOptions()
+{
     ChunkedCopy::Options options;
     options.pieceSize = ChunkedCopy::WindowPiece;
     options.beforePiece = [this](qint64 copied, qint64 total) { return beforePiece(copied, total); };
-    const ChunkedCopy::Result r = ChunkedCopy::copy(source, destination, options);
+    return options;
+}
+
+int Frmbackup::runCopy(const std::function<ChunkedCopy::Result(const ChunkedCopy::Options &)> &copy)
+{
+    setCopying(true);
+    const ChunkedCopy::Result r = copy(copyOptions());
     setCopying(false);
     if (r.ok)
         return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/ChunkedCopy.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QWidget>
@@ -42,6 +44,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Runs copy with the window's progress and cancel between pieces; 1 on
+    // success, 0 after a failure (told here) or a cancel.
+    int runCopy(const std::function<ChunkedCopy::Result(const ChunkedCopy::Options &)> &copy);
+    ChunkedCopy::Options copyOptions();
     void refreshClock();
     void setCopying(bool copying);
     bool beforePiece(qint64 copied, qint64 total);

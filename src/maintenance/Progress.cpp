@@ -172,8 +172,9 @@ void Progress::completed()
 {
     const QString path = destination();
     idle();
-    if (!QFileInfo(path).isFile()) {
-        // The server announced no length: nothing was written.
+    if (m_downloader->fileLength() == 0) {
+        // The server announced no length: nothing was written, and a file of
+        // that name is an earlier download, not the release announced.
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"),
             QStringLiteral("سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد."));
         return;

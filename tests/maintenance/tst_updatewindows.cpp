@@ -39,6 +39,7 @@ private slots:
     void downloadVerifiedAndStarted();
     void downloadRefused_data();
     void downloadRefused();
+    void nothingSentDoesNotStartAnEarlierInstaller();
     void leavingADownload_data();
     void leavingADownload();
 
@@ -448,6 +449,35 @@ void TestUpdateWindows::downloadRefused()
     QCOMPARE(child<QPushButton>(&w, "cmdUpdate")->text(), QStringLiteral("دانلود"));
     QCOMPARE(child<QProgressBar>(&w, "ProgressBar")->value(), 0);
     QCOMPARE(QDir(m_data->path()).entryList({ "*.part" }, QDir::Files), QStringList());
+}
+
+// An answer without a length writes nothing: an installer left in the data
+// folder by an earlier download (or put there by hand) is not the release
+// just announced, and is neither reported as downloaded nor started.
+void TestUpdateWindows::nothingSentDoesNotStartAnEarlierInstaller()
+{
+    configureVendor();
+    m_server->route(QStringLiteral("/Soft/Pallora/setup-Pallora.exe"), LocalHttpServer::answer(200, Installer, false));
+    const QString file = m_data->file(QStringLiteral("setup-Pallora.exe"));
+    const QByteArray earlier = "an installer of an earlier release";
+    QFile older(file);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write(earlier);
+    older.close();
+    PromptRecorder prompts;
+    QStringList started;
+    Progress w(links(), sha(Installer), [&](const QString &path) { return started << path, true; });
+    w.show();
+    QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
+    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].text, QStringLiteral("سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد."));
+    QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
+    QVERIFY(started.isEmpty());
+    QCOMPARE(m_ended, 0);
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), earlier);
+    QCOMPARE(child<QPushButton>(&w, "cmdUpdate")->text(), QStringLiteral("دانلود"));
 }
 
 void TestUpdateWindows::leavingADownload_data()
