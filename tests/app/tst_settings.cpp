@@ -130,6 +130,8 @@ private slots:
     void clinicFormRefusedWrite();
     void clinicEditsAskedWhenLeft_data();
     void clinicEditsAskedWhenLeft();
+    void unwrittenEditsKeepProgramOpen_data();
+    void unwrittenEditsKeepProgramOpen();
     void logoFlag();
     void logoFlagRefusedWrite();
     void logoChosen_data();
@@ -467,6 +469,52 @@ void TestSettings::clinicEditsAskedWhenLeft()
         QCOMPARE(child<QLabel>(&w, "SkinLabel1")->text(), keep ? QStringLiteral("نگار") : QString());
     QVERIFY(!child(&w, "Frame9")->isVisible());
     QVERIFY(!w.recordSet(QStringLiteral("Adodc1"))->isDirty());
+}
+
+void TestSettings::unwrittenEditsKeepProgramOpen_data()
+{
+    QTest::addColumn<QString>("panel"); // its settings command
+    QTest::addColumn<QString>("leaveBy"); // a button, or "close" for the close box
+    for (const char *panel : { "Command67", "Cmndedit" })
+        for (const char *by : { "Command6", "close" })
+            QTest::addRow("%s, %s", panel, by) << panel << by;
+}
+
+// Leaving the program with edits to be kept that the store refuses: the
+// warning says they stay in the form, so the program does not end.
+void TestSettings::unwrittenEditsKeepProgramOpen()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, leaveBy);
+    const bool clinic = panel == QLatin1String("Command67");
+    TestDataFolder data;
+    QVERIFY(clinic ? data.failWrites(QStringLiteral("Theme.skn"), QStringLiteral("Theme"))
+                   : data.failWrites(QStringLiteral("DBpalor.mdb"), QStringLiteral("Qu")));
+    PromptRecorder prompts;
+    prompts.answers << QMessageBox::Yes;
+    Frm1 w;
+    showActive(&w);
+    click(&w, "Command9");
+    click(&w, panel.toLatin1().constData());
+    QWidget *edit = child(&w, clinic ? "ClinicPhone" : "TextQuestion");
+    edit->setFocus();
+    GuiTest::typeText(edit, QStringLiteral("۰۲۱"));
+    const QString typed = clinic ? child<QLineEdit>(&w, "ClinicPhone")->text()
+                                 : child<QPlainTextEdit>(&w, "TextQuestion")->toPlainText();
+    if (leaveBy == QLatin1String("close"))
+        w.close();
+    else
+        click(&w, leaveBy.toLatin1().constData());
+    QCOMPARE(prompts.messages.size(), 2);
+    QCOMPARE(prompts.messages[0].icon, QMessageBox::Question);
+    QCOMPARE(prompts.messages[1].icon, QMessageBox::Warning);
+    QVERIFY(w.isVisible());
+    QVERIFY(child(&w, clinic ? "Frame9" : "Frame1")->isVisible());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(top->objectName() != QLatin1String("exitpro") || !top->isVisible(), "the exit window showed");
+    QCOMPARE(
+        clinic ? child<QLineEdit>(&w, "ClinicPhone")->text() : child<QPlainTextEdit>(&w, "TextQuestion")->toPlainText(),
+        typed);
 }
 
 void TestSettings::logoFlag()
