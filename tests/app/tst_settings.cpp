@@ -478,10 +478,13 @@ void TestSettings::unwrittenEditsKeepProgramOpen_data()
     for (const char *panel : { "Command67", "Cmndedit" })
         for (const char *by : { "Command6", "close" })
             QTest::addRow("%s, %s", panel, by) << panel << by;
+    // The form asked for again while it shows.
+    QTest::addRow("Command67, Command67") << "Command67" << "Command67";
 }
 
-// Leaving the program with edits to be kept that the store refuses: the
-// warning says they stay in the form, so the program does not end.
+// Leaving the program (or the form) with edits to be kept that the store
+// refuses: the warning says they stay in the form, so they do, and the
+// program does not end.
 void TestSettings::unwrittenEditsKeepProgramOpen()
 {
     QFETCH(QString, panel);
