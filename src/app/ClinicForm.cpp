@@ -102,7 +102,9 @@ QString ClinicForm::clinicName() const
 
 void ClinicForm::open()
 {
-    if (m_settings)
+    // Edits still pending here were to be kept and could not be written:
+    // they stay on the form.
+    if (m_settings && !m_settings->isDirty())
         m_settings->refresh();
     show();
     raise();

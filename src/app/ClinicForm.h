@@ -16,7 +16,8 @@ class ClinicForm : public QFrame
 public:
     ClinicForm(RecordSet *settings, FieldBinder *binder, QWidget *parent);
 
-    // Re-reads the settings row and shows the form.
+    // Re-reads the settings row (unless it holds edits that could not be
+    // written) and shows the form.
     void open();
     void save();
     void cancel();

@@ -509,9 +509,17 @@ void Frm1::runUpdate()
     openUpdate();
 }
 
+bool Frm1::settlePanelEdits()
+{
+    return m_clinicForm->settleEdits() && m_itemEditor->settleEdits();
+}
+
 void Frm1::runExit()
 {
-    m_clinicForm->settleEdits(); // before the settings row is re-read
+    // Before the settings row is re-read; edits that could not be written
+    // keep the program open with their form showing.
+    if (!settlePanelEdits())
+        return;
     for (const char *name : { "Adodc1", "Adodc2", "Adodc3", "Adodc4", "Adodc6" })
         m_sets[QLatin1String(name)]->refresh();
     HideWorkPanels();
@@ -641,6 +649,10 @@ void Frm1::showExitWindow()
 // Runs however the window closes: exit button, title bar, or a handover.
 void Frm1::closeEvent(QCloseEvent *e)
 {
+    if (TextRules::leadingNumber(m_handover->text()) != 1 && !settlePanelEdits()) {
+        e->ignore();
+        return;
+    }
     RecordSet *subjects = m_sets["Adodc2"];
     subjects->refresh();
     if (TextRules::leadingNumber(m_handover->text()) != 1) {

@@ -79,6 +79,9 @@ private:
     void runAbout();
     void runUpdate();
     void runExit();
+    // Unsaved clinic details or item texts: asked about before leaving; false
+    // when they were to be kept and could not be written.
+    bool settlePanelEdits();
 
     // Windows of the commands.
     void openTestSession();

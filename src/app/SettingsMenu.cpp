@@ -1,6 +1,7 @@
 #include "app/SettingsMenu.h"
 
 #include "app/Prompts.h"
+#include "output/ClinicDetails.h"
 #include "store/ClinicLogo.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
@@ -20,13 +21,6 @@ namespace
 const QString Shown = QStringLiteral("آرم را نمايش دهد");
 const QString NotShown = QStringLiteral("آرم را نمايش ندهد");
 const QString LogoTitle = QStringLiteral("انتخاب آرم کلينيک");
-
-bool ticked(const QString &stored)
-{
-    const QString v = stored.trimmed();
-    return v == QLatin1String("1") || v == QLatin1String("-1")
-        || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 SettingsMenu::SettingsMenu(QWidget *parent, PictureChooser choosePicture)
@@ -96,7 +90,8 @@ void SettingsMenu::setFlagCaption(bool on)
 void SettingsMenu::readFlag()
 {
     m_settings->refresh();
-    const bool on = ticked(m_settings->value(QStringLiteral("Check1")));
+    // The same reading as the printed reports', so the box and the print agree.
+    const bool on = ClinicDetails::isTicked(m_settings->value(QStringLiteral("Check1")));
     const QSignalBlocker block(m_flag);
     m_flag->setChecked(on);
     setFlagCaption(on);

@@ -57,6 +57,7 @@ private slots:
     void importIsOneTransaction();
     void dialogDrivenAsAPerson();
     void fromTheItemEditor();
+    void screenshots();
 
 private:
     QString write(const QByteArray &content, const QString &name = QStringLiteral("items.csv"));
@@ -301,6 +302,28 @@ void TestItemImport::fromTheItemEditor()
     QCOMPARE(prompts.notices, QStringList { QStringLiteral("متن 187 سوال وارد شد") });
     QCOMPARE(question->toPlainText(), QStringLiteral("سوال 1"));
     QCOMPARE(stored(1), QStringLiteral("سوال 1"));
+}
+
+// With PALLORA_SCREENSHOT_DIR=<folder> set, saves pictures of the dialog
+// with a refused file and with a good one.
+void TestItemImport::screenshots()
+{
+    const QString folder = qEnvironmentVariable("PALLORA_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("PALLORA_SCREENSHOT_DIR not set");
+    ItemImportDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.load(write(csv([](int n, QStringList &c) {
+        if (n == 9 || n == 40)
+            c.clear();
+        else if (n == 12)
+            c[3].clear();
+    }),
+        QStringLiteral("bad.csv")));
+    QVERIFY(dialog.grab().save(folder + QStringLiteral("/item-import-refused.png")));
+    dialog.load(write(csv(), QStringLiteral("good.csv")));
+    QVERIFY(dialog.grab().save(folder + QStringLiteral("/item-import.png")));
 }
 
 PALLORA_GUI_TEST_MAIN(TestItemImport)

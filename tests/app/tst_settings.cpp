@@ -46,28 +46,11 @@ void click(QWidget *w, const char *name)
     b->click();
 }
 
-// Once a modal window shows (a file dialog, a message box), hands it to act.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-        }
-    });
-    poll->start();
-}
-
 // Answers the logo's file dialog as a person: types the path and presses
 // Enter (an empty path: Esc).
 void answerFileDialog(const QString &path)
 {
-    whenModal([path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
+    GuiTest::whenShown<QFileDialog>([path](QFileDialog *dialog) {
         if (path.isEmpty()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
@@ -130,6 +113,10 @@ private slots:
     void clinicFormRefusedWrite();
     void clinicEditsAskedWhenLeft_data();
     void clinicEditsAskedWhenLeft();
+    void escWithUnsavedEditsAsksForReal_data();
+    void escWithUnsavedEditsAsksForReal();
+    void unwrittenEditsKeepProgramOpen_data();
+    void unwrittenEditsKeepProgramOpen();
     void logoFlag();
     void logoFlagRefusedWrite();
     void logoChosen_data();
@@ -373,10 +360,8 @@ void TestSettings::clinicFormSaves()
     QCOMPARE(themeRow(data, "Name"), QString());
 
     QStringList shown;
-    whenModal([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            shown << box->windowTitle() + QLatin1Char('|') + box->text();
-    });
+    GuiTest::whenShown<QMessageBox>(
+        [&](QMessageBox *box) { shown << box->windowTitle() + QLatin1Char('|') + box->text(); });
     click(&w, "CmdClinicSave"); // returns when the notice has closed itself
     QCOMPARE(shown, QStringList { QStringLiteral("پيام|") + Saved });
     QCOMPARE(themeRow(data, "Name"), QStringLiteral("کلينيک مهر"));
@@ -467,6 +452,99 @@ void TestSettings::clinicEditsAskedWhenLeft()
         QCOMPARE(child<QLabel>(&w, "SkinLabel1")->text(), keep ? QStringLiteral("نگار") : QString());
     QVERIFY(!child(&w, "Frame9")->isVisible());
     QVERIFY(!w.recordSet(QStringLiteral("Adodc1"))->isDirty());
+}
+
+void TestSettings::escWithUnsavedEditsAsksForReal_data()
+{
+    QTest::addColumn<QString>("panel"); // its settings command
+    QTest::addColumn<bool>("keep"); // Enter (the default, Yes) or Esc (No)
+    for (const char *panel : { "Command67", "Cmndedit" }) {
+        QTest::addRow("%s, Enter", panel) << panel << true;
+        QTest::addRow("%s, Esc", panel) << panel << false;
+    }
+}
+
+// Esc in the main window with edits typed in a settings panel: the real
+// question takes the keyboard, and its answer by key decides what is stored
+// before the exit window shows.
+void TestSettings::escWithUnsavedEditsAsksForReal()
+{
+    QFETCH(QString, panel);
+    QFETCH(bool, keep);
+    const bool clinic = panel == QLatin1String("Command67");
+    TestDataFolder data;
+    Frm1 w;
+    showActive(&w);
+    click(&w, "Command9");
+    click(&w, panel.toLatin1().constData());
+    QWidget *edit = child(&w, clinic ? "ClinicName" : "TextQuestion");
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    GuiTest::typeText(edit, QStringLiteral("نگار"));
+    const QString typed = clinic ? child<QLineEdit>(&w, "ClinicName")->text()
+                                 : child<QPlainTextEdit>(&w, "TextQuestion")->toPlainText();
+    QString asked;
+    GuiTest::whenDialogShows([&asked, keep](QDialog *d) {
+        if (auto *box = qobject_cast<QMessageBox *>(d))
+            asked = box->text();
+        QTest::keyClick(d, keep ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(!asked.isEmpty());
+    QVERIFY(asked.contains(QStringLiteral("ذخيره شود؟")));
+    const QString expected = keep ? typed : clinic ? QString() : SeedData::itemText(1);
+    QCOMPARE(clinic ? themeRow(data, "Name") : itemText(data, 1), expected);
+    QTRY_VERIFY(!w.isVisible());
+}
+
+void TestSettings::unwrittenEditsKeepProgramOpen_data()
+{
+    QTest::addColumn<QString>("panel"); // its settings command
+    QTest::addColumn<QString>("leaveBy"); // a button, or "close" for the close box
+    for (const char *panel : { "Command67", "Cmndedit" })
+        for (const char *by : { "Command6", "close" })
+            QTest::addRow("%s, %s", panel, by) << panel << by;
+    // The form asked for again while it shows.
+    QTest::addRow("Command67, Command67") << "Command67"
+                                          << "Command67";
+}
+
+// Leaving the program (or the form) with edits to be kept that the store
+// refuses: the warning says they stay in the form, so they do, and the
+// program does not end.
+void TestSettings::unwrittenEditsKeepProgramOpen()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, leaveBy);
+    const bool clinic = panel == QLatin1String("Command67");
+    TestDataFolder data;
+    QVERIFY(clinic ? data.failWrites(QStringLiteral("Theme.skn"), QStringLiteral("Theme"))
+                   : data.failWrites(QStringLiteral("DBpalor.mdb"), QStringLiteral("Qu")));
+    PromptRecorder prompts;
+    prompts.answers << QMessageBox::Yes;
+    Frm1 w;
+    showActive(&w);
+    click(&w, "Command9");
+    click(&w, panel.toLatin1().constData());
+    QWidget *edit = child(&w, clinic ? "ClinicPhone" : "TextQuestion");
+    edit->setFocus();
+    GuiTest::typeText(edit, QStringLiteral("۰۲۱"));
+    const QString typed = clinic ? child<QLineEdit>(&w, "ClinicPhone")->text()
+                                 : child<QPlainTextEdit>(&w, "TextQuestion")->toPlainText();
+    if (leaveBy == QLatin1String("close"))
+        w.close();
+    else
+        click(&w, leaveBy.toLatin1().constData());
+    QCOMPARE(prompts.messages.size(), 2);
+    QCOMPARE(prompts.messages[0].icon, QMessageBox::Question);
+    QCOMPARE(prompts.messages[1].icon, QMessageBox::Warning);
+    QVERIFY(w.isVisible());
+    QVERIFY(child(&w, clinic ? "Frame9" : "Frame1")->isVisible());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(top->objectName() != QLatin1String("exitpro") || !top->isVisible(), "the exit window showed");
+    QCOMPARE(
+        clinic ? child<QLineEdit>(&w, "ClinicPhone")->text() : child<QPlainTextEdit>(&w, "TextQuestion")->toPlainText(),
+        typed);
 }
 
 void TestSettings::logoFlag()
