@@ -456,6 +456,8 @@ void Frm1::runTest()
 {
     if (m_sets["Adodc2"]->recordCount() == 0)
         return;
+    if (!settlePanelEdits())
+        return;
     HideWorkPanels();
     openTestSession();
 }
@@ -463,6 +465,8 @@ void Frm1::runTest()
 void Frm1::runScoring()
 {
     if (m_sets["Adodc2"]->recordCount() == 0)
+        return;
+    if (!settlePanelEdits())
         return;
     HideWorkPanels();
     openScoring();
@@ -472,12 +476,16 @@ void Frm1::runCodeLookup()
 {
     if (m_sets["Adodc3"]->recordCount() == 0)
         return;
+    if (!settlePanelEdits())
+        return;
     HideWorkPanels();
     openCodeLookup();
 }
 
 void Frm1::runSubjectFile()
 {
+    if (!settlePanelEdits())
+        return;
     HideWorkPanels();
     openSubjectFile();
 }
@@ -485,6 +493,8 @@ void Frm1::runSubjectFile()
 void Frm1::runAnswerSheet()
 {
     if (m_sets["Adodc3"]->recordCount() == 0)
+        return;
+    if (!settlePanelEdits())
         return;
     HideWorkPanels();
     openAnswerSheet();

@@ -507,6 +507,11 @@ void TestSettings::unwrittenEditsKeepProgramOpen_data()
     // The form asked for again while it shows.
     QTest::addRow("Command67, Command67") << "Command67"
                                           << "Command67";
+    // Another window that takes the main window's place (test session,
+    // scoring, code lookup) or opens over it (workbook import, answer sheet).
+    for (const char *panel : { "Command67", "Cmndedit" })
+        for (const char *by : { "Command2", "Command3", "Command4", "Command5", "Command11" })
+            QTest::addRow("%s, %s", panel, by) << panel << by;
 }
 
 // Leaving the program (or the form) with edits to be kept that the store
@@ -518,10 +523,12 @@ void TestSettings::unwrittenEditsKeepProgramOpen()
     QFETCH(QString, leaveBy);
     const bool clinic = panel == QLatin1String("Command67");
     TestDataFolder data;
+    QVERIFY(data.addSubject(QStringLiteral("1")));
     QVERIFY(clinic ? data.failWrites(QStringLiteral("Theme.skn"), QStringLiteral("Theme"))
                    : data.failWrites(QStringLiteral("DBpalor.mdb"), QStringLiteral("Qu")));
     PromptRecorder prompts;
     prompts.answers << QMessageBox::Yes;
+    prompts.inputs << QString(); // a code asked for is not given
     Frm1 w;
     showActive(&w);
     click(&w, "Command9");
