@@ -168,8 +168,19 @@ void FrmFile::setState(bool canRead, bool canSave)
     m_save->setEnabled(canSave);
 }
 
+bool FrmFile::mayDropRead(const QString &question)
+{
+    return !m_unsaved
+        || Prompts::message(this, QMessageBox::Question, Title,
+               QStringLiteral("پاسخهاي خوانده شده از فايل اكسل ذخيره نشده است. ") + question,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void FrmFile::chooseSubject()
 {
+    if (!mayDropRead(QStringLiteral("بدون ذخيره آزمودني ديگري انتخاب مي کنيد؟")))
+        return;
     QString typed;
     if (!Prompts::input(this, QStringLiteral("Enter Code "), QStringLiteral(" Plese Insert Code "), &typed)
         || typed.trimmed().isEmpty()) {
@@ -301,11 +312,7 @@ void FrmFile::downloadTemplate()
 
 void FrmFile::reject()
 {
-    if (m_unsaved
-        && Prompts::message(this, QMessageBox::Question, Title,
-               QStringLiteral("پاسخهاي خوانده شده از فايل اكسل ذخيره نشده است. بدون ذخيره خارج مي شويد؟"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+    if (!mayDropRead(QStringLiteral("بدون ذخيره خارج مي شويد؟")))
         return;
     m_unsaved = false;
     QDialog::reject();

@@ -44,6 +44,8 @@ public slots:
     void reject() override; // "خروج", Esc, the close box
 
 private:
+    // Answers read and not stored are dropped only when the user says so.
+    bool mayDropRead(const QString &question);
     void buildControls();
     void loadStagingRows();
     void setState(bool canRead, bool canSave);

@@ -50,6 +50,7 @@ private slots:
     void readingAWorkbook();
     void savedTextsAreTrimmed();
     void failedSaveWritesNothing();
+    void anotherSubjectNeedsAnotherRead_data();
     void anotherSubjectNeedsAnotherRead();
     void subjectGoneBeforeSave();
     void templateDownload_data();
@@ -286,13 +287,39 @@ void TestFrmFile::failedSaveWritesNothing()
     QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled()); // it can be tried again
 }
 
+void TestFrmFile::anotherSubjectNeedsAnotherRead_data()
+{
+    QTest::addColumn<bool>("drop"); // the answer to "drop the answers read?"
+    QTest::newRow("kept") << false;
+    QTest::newRow("dropped") << true;
+}
+
+// Answers read for one subject never reach another; they are dropped only
+// when the user says so.
 void TestFrmFile::anotherSubjectNeedsAnotherRead()
 {
+    QFETCH(bool, drop);
     open(path("openpyxl.xlsx"));
     choose("12");
     child<QPushButton>(m_window, "Command2")->click();
     QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
+    const int told = m_prompts->messages.size();
+    m_prompts->answers << (drop ? QMessageBox::Yes : QMessageBox::No);
     choose("14");
+    QCOMPARE(m_prompts->messages.size(), told + 1);
+    QCOMPARE(m_prompts->messages.last().icon, QMessageBox::Question);
+    if (!drop) {
+        QCOMPARE(m_prompts->inputs.size(), 1); // no code was asked for
+        m_prompts->inputs.clear();
+        QCOMPARE(child<QLabel>(m_window, "SkinLblName")->text(), QStringLiteral("سارا کريمي"));
+        QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
+        QVERIFY(stored("Answer", 1, "14").isEmpty());
+        child<QPushButton>(m_window, "Command3")->click();
+        QCOMPARE(m_prompts->messages.last().text, SavedOk);
+        QVERIFY(!stored("Answer", 1, "12").isEmpty());
+        QVERIFY(stored("Answer", 1, "14").isEmpty());
+        return;
+    }
     QVERIFY(!child<QPushButton>(m_window, "Command3")->isEnabled());
     QVERIFY(child<QLabel>(m_window, "LblSummary")->text().isEmpty());
     QVERIFY(!m_window->saveAnswers());
@@ -393,6 +420,18 @@ void TestFrmFile::drivenWithRealDialogs()
     QTest::keyClick(m_window, Qt::Key_Escape);
     QVERIFY(asked.contains(QStringLiteral("ذخيره نشده")));
     QVERIFY(m_window->isVisible());
+
+    // Another subject asked for: the same kind of question, and Enter (No)
+    // keeps the answers read for this one.
+    asked.clear();
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    child<QPushButton>(m_window, "Command1")->click();
+    QVERIFY(asked.contains(QStringLiteral("آزمودني ديگري")));
+    QCOMPARE(child<QLabel>(m_window, "SkinLblName")->text(), QStringLiteral("سارا کريمي"));
+    QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
 
     GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
     child<QPushButton>(m_window, "Command3")->click();
