@@ -450,15 +450,15 @@ bool Frm1::eventFilter(QObject *watched, QEvent *e)
     return QWidget::eventFilter(watched, e);
 }
 
-// Menu commands: each first checks what it needs and hides the work panels.
+// Menu commands: each first checks what it needs and hides the work panels;
+// one that opens another window does not while panel edits stay unwritten.
 
 void Frm1::runTest()
 {
     if (m_sets["Adodc2"]->recordCount() == 0)
         return;
-    if (!settlePanelEdits())
+    if (!leaveWorkPanels())
         return;
-    HideWorkPanels();
     openTestSession();
 }
 
@@ -466,9 +466,8 @@ void Frm1::runScoring()
 {
     if (m_sets["Adodc2"]->recordCount() == 0)
         return;
-    if (!settlePanelEdits())
+    if (!leaveWorkPanels())
         return;
-    HideWorkPanels();
     openScoring();
 }
 
@@ -476,17 +475,15 @@ void Frm1::runCodeLookup()
 {
     if (m_sets["Adodc3"]->recordCount() == 0)
         return;
-    if (!settlePanelEdits())
+    if (!leaveWorkPanels())
         return;
-    HideWorkPanels();
     openCodeLookup();
 }
 
 void Frm1::runSubjectFile()
 {
-    if (!settlePanelEdits())
+    if (!leaveWorkPanels())
         return;
-    HideWorkPanels();
     openSubjectFile();
 }
 
@@ -494,9 +491,8 @@ void Frm1::runAnswerSheet()
 {
     if (m_sets["Adodc3"]->recordCount() == 0)
         return;
-    if (!settlePanelEdits())
+    if (!leaveWorkPanels())
         return;
-    HideWorkPanels();
     openAnswerSheet();
 }
 
@@ -522,6 +518,14 @@ void Frm1::runUpdate()
 bool Frm1::settlePanelEdits()
 {
     return m_clinicForm->settleEdits() && m_itemEditor->settleEdits();
+}
+
+bool Frm1::leaveWorkPanels()
+{
+    if (!settlePanelEdits())
+        return false;
+    HideWorkPanels();
+    return true;
 }
 
 void Frm1::runExit()

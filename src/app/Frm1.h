@@ -82,6 +82,7 @@ private:
     // Unsaved clinic details or item texts: asked about before leaving; false
     // when they were to be kept and could not be written.
     bool settlePanelEdits();
+    bool leaveWorkPanels(); // settles the panels' edits, then hides them
 
     // Windows of the commands.
     void openTestSession();
