@@ -8,9 +8,11 @@
 #include "support/TestDataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -424,12 +426,17 @@ void TestFrmFile::drivenWithRealDialogs()
     // Another subject asked for: the same kind of question, and Enter (No)
     // keeps the answers read for this one.
     asked.clear();
+    QString yes;
     GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
         asked = box->text();
+        yes = box->button(QMessageBox::Yes)->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
     child<QPushButton>(m_window, "Command1")->click();
     QVERIFY(asked.contains(QStringLiteral("آزمودني ديگري")));
+    // Qt's own words are Persian where Qt's translations are installed.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fa.qm")))
+        QCOMPARE(yes, QStringLiteral("&بله"));
     QCOMPARE(child<QLabel>(m_window, "SkinLblName")->text(), QStringLiteral("سارا کريمي"));
     QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
 
