@@ -21,8 +21,10 @@ SheetItemRow::SheetItemRow(const QString &label, const QStringList &captions, QW
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
+    // The sheet's own colours whatever the theme, with dark letters on them.
     setStyleSheet(QStringLiteral("SheetItemRow { background-color: %1; border-radius: 2px; }"
-                                 " QLabel { background: transparent; }")
+                                 " QLabel { background: transparent; color: black; }"
+                                 " ChoiceButton { color: black; }")
                       .arg(QLatin1String(RowColour)));
     m_label->setFont(Fonts::nazanin(10, true));
     m_label->setAlignment(Qt::AlignCenter);

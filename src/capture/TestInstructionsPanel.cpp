@@ -25,8 +25,7 @@ TestInstructionsPanel::TestInstructionsPanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("Frame2"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
+    setFrameShape(QFrame::StyledPanel); // on the window's own colour, as its texts expect
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(14, 8, 14, 8);
     v->setSpacing(3);

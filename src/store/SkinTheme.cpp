@@ -66,6 +66,14 @@ double SkinTheme::contrast(const QColor &a, const QColor &b)
     return (la + 0.05) / (lb + 0.05);
 }
 
+QColor SkinTheme::readableText(const QColor &text, const QColor &background)
+{
+    if (text.isValid() && contrast(text, background) >= ReadableContrast)
+        return text;
+    const QColor black(Qt::black), white(Qt::white);
+    return contrast(black, background) >= contrast(white, background) ? black : white;
+}
+
 SkinTheme SkinTheme::builtIn(int n)
 {
     if (n < 1 || n > Count)

@@ -36,4 +36,9 @@ struct SkinTheme {
 
     // WCAG contrast ratio of two colours (1..21).
     static double contrast(const QColor &a, const QColor &b);
+    // The contrast every text needs against its background.
+    static constexpr double ReadableContrast = 4.5;
+    // text when it reaches ReadableContrast on background, else black or
+    // white, whichever reads better there.
+    static QColor readableText(const QColor &text, const QColor &background);
 };
