@@ -2,8 +2,10 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/TextRules.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 NameListModel::NameListModel(const QString &column, QObject *parent)
     : QAbstractListModel(parent)
@@ -15,12 +17,16 @@ NameListModel::NameListModel(const QString &column, QObject *parent)
 void NameListModel::reload()
 {
     beginResetModel();
-    m_values = page(nullptr);
-    m_atEnd = m_values.size() < PageSize;
+    m_values.clear();
+    m_seen.clear();
+    m_lastRead.clear();
+    m_atEnd = false;
+    while (m_values.isEmpty() && !m_atEnd)
+        m_values = nextPage();
     endResetModel();
 }
 
-QStringList NameListModel::page(const QString *after) const
+QStringList NameListModel::nextPage()
 {
     QStringList values;
     QSqlQuery q(Database::connection(Schema::MainFile));
@@ -31,10 +37,22 @@ QStringList NameListModel::page(const QString *after) const
     q.prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT %3")
                   .arg(col, Database::quoted(Schema::IDE))
                   .arg(PageSize));
-    q.addBindValue(after ? *after : QString(QLatin1String("")));
-    if (q.exec())
-        while (q.next())
-            values << q.value(0).toString();
+    q.addBindValue(m_lastRead.isNull() ? QString(QLatin1String("")) : m_lastRead);
+    int read = 0;
+    if (q.exec()) {
+        while (q.next()) {
+            const QString value = q.value(0).toString();
+            ++read;
+            m_lastRead = value;
+            // A name written once with the Arabic and once with the Persian
+            // yeh or kaf is one name: listed once, as first met.
+            if (!m_seen.contains(TextRules::persianLetters(value))) {
+                m_seen.insert(TextRules::persianLetters(value));
+                values << value;
+            }
+        }
+    }
+    m_atEnd = read < PageSize;
     return values;
 }
 
@@ -49,12 +67,26 @@ QStringList NameListModel::startingWith(const QString &prefix, int limit) const
     q.prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1 LIMIT %3")
                   .arg(col, Database::quoted(Schema::IDE))
                   .arg(limit));
-    q.addBindValue(prefix);
-    q.addBindValue(prefix + QChar(0xDBFF) + QChar(0xDFFF)); // past every text starting with prefix
-    if (q.exec())
-        while (q.next())
-            values << q.value(0).toString();
-    return values;
+    // The prefix however its yeh and kaf were typed, each spelling through
+    // the index; every name once.
+    QSet<QString> seen;
+    for (const QString &spelling : TextRules::letterSpellings(prefix)) {
+        q.addBindValue(spelling);
+        q.addBindValue(spelling + QChar(0xDBFF) + QChar(0xDFFF)); // past every text starting with it
+        if (!q.exec())
+            continue;
+        while (q.next()) {
+            const QString value = q.value(0).toString();
+            if (!seen.contains(TextRules::persianLetters(value))) {
+                seen.insert(TextRules::persianLetters(value));
+                values << value;
+            }
+        }
+    }
+    std::sort(values.begin(), values.end(), [](const QString &a, const QString &b) {
+        return TextRules::persianLetters(a) < TextRules::persianLetters(b);
+    });
+    return values.mid(0, limit);
 }
 
 int NameListModel::rowCount(const QModelIndex &parent) const
@@ -78,10 +110,11 @@ bool NameListModel::canFetchMore(const QModelIndex &parent) const
 
 void NameListModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || m_atEnd || m_values.isEmpty())
+    if (parent.isValid() || m_atEnd)
         return;
-    const QStringList more = page(&m_values.last());
-    m_atEnd = more.size() < PageSize;
+    QStringList more;
+    while (more.isEmpty() && !m_atEnd) // a page may hold only names listed already
+        more = nextPage();
     if (more.isEmpty())
         return;
     beginInsertRows({}, int(m_values.size()), int(m_values.size() + more.size() - 1));

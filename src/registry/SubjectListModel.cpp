@@ -2,9 +2,11 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/TextRules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace
 {
@@ -33,30 +35,48 @@ void SubjectListModel::setFilter(const QString &column, const QString &value)
 
 QVector<SubjectListModel::Row> SubjectListModel::page(qint64 after)
 {
-    QVector<Row> rows;
-    QSqlQuery q(Database::connection(Schema::MainFile));
-    q.setForwardOnly(true);
+    // A name is found however its yeh and kaf were typed: each spelling is
+    // looked up through the column's index on its own, and the pages merged
+    // in stored order.
+    const bool isName = m_column == QLatin1String("FName") || m_column == QLatin1String("LName");
+    const QStringList values = m_column.isEmpty() ? QStringList { QString() }
+        : isName                                  ? TextRules::letterSpellings(m_value)
+                                                  : QStringList { m_value };
     QStringList cols;
     for (const QString &c : Columns)
         cols << Database::quoted(c);
     const QString where = m_column.isEmpty() ? QString() : Database::quoted(m_column) + QStringLiteral(" = ? AND ");
-    q.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid > ? ORDER BY rowid LIMIT %4")
-                  .arg(cols.join(QLatin1Char(',')), Database::quoted(Schema::IDE), where)
-                  .arg(PageSize));
-    if (!m_column.isEmpty())
-        q.addBindValue(m_value);
-    q.addBindValue(after);
-    if (!q.exec()) {
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3rowid > ? ORDER BY rowid LIMIT %4")
+                            .arg(cols.join(QLatin1Char(',')), Database::quoted(Schema::IDE), where)
+                            .arg(PageSize);
+    QVector<Row> rows;
+    QSqlQuery q(Database::connection(Schema::MainFile));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
         m_error = q.lastError().text();
         return rows;
     }
+    for (const QString &value : values) {
+        if (!m_column.isEmpty())
+            q.addBindValue(value);
+        q.addBindValue(after);
+        if (!q.exec()) {
+            m_error = q.lastError().text();
+            return {};
+        }
+        while (q.next()) {
+            Row r;
+            r.id = q.value(0).toLongLong();
+            for (int c = 0; c < 4; ++c)
+                r.cells[c] = q.value(c + 1).toString();
+            rows << r;
+        }
+    }
     m_error.clear();
-    while (q.next()) {
-        Row r;
-        r.id = q.value(0).toLongLong();
-        for (int c = 0; c < 4; ++c)
-            r.cells[c] = q.value(c + 1).toString();
-        rows << r;
+    if (values.size() > 1) {
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
+        if (rows.size() > PageSize)
+            rows.resize(PageSize);
     }
     return rows;
 }

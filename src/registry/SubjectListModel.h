@@ -16,7 +16,8 @@ public:
     explicit SubjectListModel(QObject *parent = nullptr);
 
     // column: "Code", "FName", "LName" or "Group"; an empty column lists
-    // every subject.  The value is compared as text, exactly.
+    // every subject.  The value is compared as text, exactly, except that a
+    // name matches with either form of its yeh and kaf (ي ی, ك ک).
     void setFilter(const QString &column, const QString &value);
     void clearFilter() { setFilter(QString(), QString()); }
     QString filterColumn() const { return m_column; }

@@ -1,7 +1,72 @@
 #include "store/TextRules.h"
 
+#include <QStringList>
+
 namespace TextRules
 {
+
+namespace
+{
+constexpr ushort ArabicYeh = 0x064A, PersianYeh = 0x06CC, ArabicKaf = 0x0643, PersianKaf = 0x06A9;
+
+// The other form of a yeh or kaf, or 0.
+ushort otherForm(ushort u)
+{
+    switch (u) {
+    case ArabicYeh:
+        return PersianYeh;
+    case PersianYeh:
+        return ArabicYeh;
+    case ArabicKaf:
+        return PersianKaf;
+    case PersianKaf:
+        return ArabicKaf;
+    }
+    return 0;
+}
+
+QString arabicLetters(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() == PersianYeh || c.unicode() == PersianKaf)
+            c = QChar(otherForm(c.unicode()));
+    return out;
+}
+} // namespace
+
+QString persianLetters(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() == ArabicYeh || c.unicode() == ArabicKaf)
+            c = QChar(otherForm(c.unicode()));
+    return out;
+}
+
+QStringList letterSpellings(const QString &text)
+{
+    QVector<int> places;
+    for (int i = 0; i < text.size(); ++i)
+        if (otherForm(text[i].unicode()))
+            places << i;
+    if (places.size() > MaxVariableLetters) {
+        QStringList out { text };
+        for (const QString &s : { persianLetters(text), arabicLetters(text) })
+            if (!out.contains(s))
+                out << s;
+        return out;
+    }
+    QStringList out;
+    for (int mask = 0; mask < (1 << places.size()); ++mask) {
+        QString s = text;
+        for (int bit = 0; bit < places.size(); ++bit)
+            if (mask & (1 << bit))
+                s[places[bit]] = QChar(otherForm(s[places[bit]].unicode()));
+        out << s;
+    }
+    return out;
+}
 
 bool isDigit(QChar c)
 {

@@ -66,6 +66,8 @@ private slots:
     void quotesAndWildcardsAreText_data();
     void quotesAndWildcardsAreText();
     void pickersListEachNameOnce();
+    void eitherYehAndKaf_data();
+    void eitherYehAndKaf();
     void onePickReadsTheListOnce_data();
     void onePickReadsTheListOnce();
     void unreadableListIsTold();
@@ -263,6 +265,56 @@ void TestFrmCode::pickersListEachNameOnce()
     GuiTest::typeText(last->lineEdit(), QStringLiteral("ر"));
     QStringList offered = qobject_cast<QStringListModel *>(last->completer()->model())->stringList();
     QCOMPARE(offered, QStringList { QStringLiteral("رضايي") });
+}
+
+// A name typed with the Arabic yeh or kaf (ي ك) finds it stored with the
+// Persian ones (ی ک), and the other way round; the pickers list such a name
+// once; nothing stored changes.
+void TestFrmCode::eitherYehAndKaf_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("first name, Persian yeh") << "DataCombo6" << QStringLiteral("علی") << QStringList { "10", "12", "15" };
+    QTest::newRow("first name, Arabic yeh") << "DataCombo6" << QStringLiteral("علي") << QStringList { "10", "12", "15" };
+    QTest::newRow("last name, both forms mixed")
+        << "DataCombo1" << QStringLiteral("كریمي") << QStringList { "13", "15", "16" };
+    QTest::newRow("last name, all Persian") << "DataCombo1" << QStringLiteral("کریمی") << QStringList { "13", "15", "16" };
+    QTest::newRow("another name stays apart") << "DataCombo1" << QStringLiteral("رضایی") << QStringList { "10", "11" };
+}
+
+void TestFrmCode::eitherYehAndKaf()
+{
+    QFETCH(QString, picker);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, codes);
+    addPerson("15", QStringLiteral("علی"), QStringLiteral("کریمی"), "D"); // all Persian letters
+    addPerson("16", QStringLiteral("مریم"), QStringLiteral("كريمي"), "D"); // all Arabic letters
+    m_window = new FrmCode;
+    m_window->show();
+    auto *combo = child<QComboBox>(m_window, picker);
+    combo->lineEdit()->setFocus();
+    GuiTest::typeText(combo->lineEdit(), typed);
+    QCOMPARE(listed(m_window), codes);
+
+    // Each name once in the pickers, as it was first stored.
+    QStringList firstNames, lastNames;
+    for (int i = 0; i < child<QComboBox>(m_window, "DataCombo6")->count(); ++i)
+        firstNames << child<QComboBox>(m_window, "DataCombo6")->itemText(i);
+    for (int i = 0; i < child<QComboBox>(m_window, "DataCombo1")->count(); ++i)
+        lastNames << child<QComboBox>(m_window, "DataCombo1")->itemText(i);
+    QCOMPARE(firstNames.size(), 4); // علي، مريم، سارا، رضا
+    QCOMPARE(lastNames.size(), 4); // رضايي، احمدي، کريمي، محمدي
+    // Completion offers the name whichever form the first letter was typed in.
+    auto *last = child<QComboBox>(m_window, "DataCombo1");
+    last->lineEdit()->setFocus();
+    last->lineEdit()->clear();
+    GuiTest::typeText(last->lineEdit(), QStringLiteral("ك"));
+    QCOMPARE(qobject_cast<QStringListModel *>(last->completer()->model())->stringList().size(), 1);
+    QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT FName || LName FROM IDE WHERE Code = '15'"),
+        QStringLiteral("علیکریمی"));
+    QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT FName || LName FROM IDE WHERE Code = '16'"),
+        QStringLiteral("مریمكريمي"));
 }
 
 // A pick is announced twice (the text changed, the item was activated):

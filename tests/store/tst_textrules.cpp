@@ -10,6 +10,8 @@ private slots:
     void leadingNumber_data();
     void leadingNumber();
     void asciiDigits();
+    void letterSpellings_data();
+    void letterSpellings();
     void itemPlaces_data();
     void itemPlaces();
     void answerCoding();
@@ -48,6 +50,34 @@ void TestTextRules::asciiDigits()
     QCOMPARE(TextRules::toAsciiDigits(QStringLiteral("کد ۱2")), QStringLiteral("کد 12"));
     QVERIFY(TextRules::isDigit(QChar(0x06F5)));
     QVERIFY(!TextRules::isDigit(QChar('a')));
+}
+
+void TestTextRules::letterSpellings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("persian");
+    QTest::addColumn<int>("spellings");
+    QTest::newRow("no yeh or kaf") << QStringLiteral("سارا") << QStringLiteral("سارا") << 1;
+    QTest::newRow("Arabic yeh") << QStringLiteral("علي") << QStringLiteral("علی") << 2;
+    QTest::newRow("kaf and two yeh") << QStringLiteral("کريمي") << QStringLiteral("کریمی") << 8;
+    QTest::newRow("Latin") << QStringLiteral("Ali") << QStringLiteral("Ali") << 1;
+    // Past the limit only three spellings are tried.
+    QTest::newRow("nine letters, mixed") << QStringLiteral("يیيييييكک") << QStringLiteral("یییییییکک") << 3;
+}
+
+void TestTextRules::letterSpellings()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, persian);
+    QFETCH(int, spellings);
+    QCOMPARE(TextRules::persianLetters(text), persian);
+    QStringList all = TextRules::letterSpellings(text);
+    QCOMPARE(all.size(), spellings);
+    QCOMPARE(all.first(), text);
+    QCOMPARE(QStringList(all).removeDuplicates(), 0);
+    for (const QString &s : all)
+        QCOMPARE(TextRules::persianLetters(s), persian);
+    QVERIFY(all.contains(persian));
 }
 
 void TestTextRules::itemPlaces_data()
