@@ -192,12 +192,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < documents; ++i) {
         const SubjectRecord &s = subjects[i];
         const ProfileSheet sheet = ReportContent::chartSheet(ProfileSheet::Line, NormSet::Iranian, s);
-        WordExport::Content content;
-        content.picture = ChartPicture::image(ChartPicture::prepared(sheet, ChartPicture::ForDocument), 2.0);
-        content.pictureWidthTwips = ProfileRenderer::designSize(sheet.kind).width();
-        content.text = WordExport::text(ReportContent::summary(sheet.kind, s), Interpretation);
+        const WordExport::Content content = WordExport::content(
+            sheet, c, s.date(), ReportContent::summary(sheet.kind, s), Interpretation);
         QString error;
-        if (WordExport::writeNew(dir.path(), content, &error).isEmpty()) {
+        if (!WordExport::writeTo(dir.filePath(QStringLiteral("d%1.docx").arg(i)), content, &error)) {
             out << "cannot write: " << error << "\n";
             return 2;
         }

@@ -1,12 +1,10 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
-#include "output/ChartPicture.h"
 #include "output/ClinicDetails.h"
 #include "output/ReportBook.h"
 #include "output/ReportContent.h"
 #include "output/SubjectRecord.h"
 #include "output/WordExport.h"
-#include "profile/ProfileRenderer.h"
 #include "store/Fonts.h"
 #include "store/Schema.h"
 #include "store/Startup.h"
@@ -172,12 +170,10 @@ int CliCommands::docx(const QStringList &args)
     const bool paired = o.kind->chart == ProfileSheet::Paired;
     const ProfileSheet sheet = paired ? ReportContent::pairedSheet(subjects[0], subjects[1])
                                       : ReportContent::chartSheet(o.kind->chart, o.kind->norms, subjects[0]);
-    WordExport::Content content;
-    content.picture = ChartPicture::image(ChartPicture::prepared(sheet, ChartPicture::ForDocument), 2.0);
-    content.pictureWidthTwips = ProfileRenderer::designSize(sheet.kind).width();
-    if (!paired)
-        content.text = WordExport::text(
-            ReportContent::summary(sheet.kind, subjects[0]), ReportContent::savedInterpretation(subjects[0].code()));
+    // The paired chart's date is the second subject's, as in its report.
+    const WordExport::Content content = WordExport::content(sheet, clinic, subjects.last().date(),
+        paired ? QString() : ReportContent::summary(sheet.kind, subjects[0]),
+        paired ? QString() : ReportContent::savedInterpretation(subjects[0].code()));
     QString error;
     if (!WordExport::writeTo(o.out, content, &error)) {
         QTextStream(stderr) << "docx: cannot write " << o.out << ": " << error << "\n";

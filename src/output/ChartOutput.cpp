@@ -5,6 +5,7 @@
 #include "output/ClinicDetails.h"
 #include "output/ReportContent.h"
 #include "output/ReportPreview.h"
+#include "output/SaveDialog.h"
 #include "profile/ChartWindow.h"
 #include "store/DataFolder.h"
 #include "store/RecordSet.h"
@@ -25,12 +26,6 @@ DocumentOpener &opener()
 {
     static DocumentOpener o = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     return o;
-}
-
-QString &documentsOverride()
-{
-    static QString folder;
-    return folder;
 }
 
 bool isPaired(ChartWindow *w)
@@ -78,16 +73,20 @@ QString isolated(const QString &path)
     return QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069);
 }
 
+// The codes of the subjects shown, for a file name.
+QString codesPart(ChartWindow *w)
+{
+    if (!isPaired(w))
+        return WordExport::fileNamePart(shownCode(w));
+    return WordExport::fileNamePart(w->holderText(QStringLiteral("Lbl8(0)"))) + QLatin1Char('-')
+        + WordExport::fileNamePart(w->holderText(QStringLiteral("Lbl8(17)")));
+}
+
 } // namespace
 
 void setDocumentOpener(DocumentOpener o)
 {
     opener() = std::move(o);
-}
-
-void setDocumentsFolder(const QString &folder)
-{
-    documentsOverride() = folder;
 }
 
 ProfileReport profileReport(ChartWindow *w)
@@ -103,6 +102,16 @@ ProfileReport profileReport(ChartWindow *w)
     return r;
 }
 
+QString reportFileName(ChartWindow *w)
+{
+    return QStringLiteral("pallora-%1.pdf").arg(codesPart(w));
+}
+
+QString documentFileName(ChartWindow *w)
+{
+    return QStringLiteral("%1-%2.docx").arg(WordExport::BaseName, codesPart(w));
+}
+
 ReportPreview *print(ChartWindow *w)
 {
     ReportBook book;
@@ -110,41 +119,34 @@ ReportPreview *print(ChartWindow *w)
         BusyCursor busy;
         book.add(profileReport(w));
     }
-    return ReportPreview::open(book);
+    return ReportPreview::open(book, reportFileName(w));
 }
 
 WordExport::Content documentContent(ChartWindow *w)
 {
     w->drawChart();
-    const ProfileSheet sheet = w->pictureSheet(ChartWindow::ForDocument);
-    WordExport::Content c;
-    c.picture = ChartPicture::image(sheet, 2.0);
-    c.pictureWidthTwips = c.picture.width() * 15 / 2;
-    if (!isPaired(w)) {
-        QString summary = w->summaryText();
-        summary.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        c.text = WordExport::text(summary, ReportContent::savedInterpretation(shownCode(w)));
-    }
-    return c;
+    QString summary = w->summaryText();
+    summary.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return WordExport::content(w->sheet(), ClinicDetails::load(), testDate(w), summary,
+        isPaired(w) ? QString() : ReportContent::savedInterpretation(shownCode(w)));
 }
 
 QString exportToWord(ChartWindow *w)
 {
-    QString path, error, pictureError;
+    const QString path
+        = SaveDialog::ask(w, QStringLiteral("ذخيره فايل Word"), documentFileName(w), QStringLiteral("Word (*.docx)"));
+    if (path.isEmpty())
+        return {};
+    QString error;
+    bool written = false;
     {
         BusyCursor busy;
-        const WordExport::Content content = documentContent(w);
-        const QString folder = documentsOverride().isEmpty() ? WordExport::documentsFolder() : documentsOverride();
-        const QImage screenPicture = w->picture(ChartWindow::ForDocument);
-        WordExport::savePicture(DataFolder::current(), shownCode(w), screenPicture, &pictureError);
-        path = WordExport::writeNew(folder, content, &error);
-        if (path.isEmpty()) {
-            error = QStringLiteral("فايل Word ساخته نشد.") + QStringLiteral("\n\n") + isolated(folder)
-                + QStringLiteral("\n") + error;
-        }
+        written = WordExport::writeTo(path, documentContent(w), &error);
     }
-    if (path.isEmpty()) {
-        Prompts::message(w, QMessageBox::Critical, QStringLiteral("پيام"), error);
+    if (!written) {
+        Prompts::message(w, QMessageBox::Critical, QStringLiteral("پيام"),
+            QStringLiteral("فايل Word ساخته نشد.") + QStringLiteral("\n\n") + isolated(path) + QStringLiteral("\n")
+                + error);
         return {};
     }
     const bool opened = opener()(path);
@@ -153,8 +155,6 @@ QString exportToWord(ChartWindow *w)
     if (!opened)
         text += QStringLiteral("\n\n")
             + QStringLiteral("برنامه اي براي باز کردن اين فايل پيدا نشد؛ آن را از همين مسير باز کنيد.");
-    if (!pictureError.isEmpty())
-        text += QStringLiteral("\n\n") + QStringLiteral("تصوير نمودار در پوشه داده ها ذخيره نشد: ") + pictureError;
     Prompts::message(w, QMessageBox::Information, QStringLiteral("پيام"), text);
     return path;
 }

@@ -22,17 +22,20 @@ ReportPreview *print(ChartWindow *window);
 
 // The document of what the window shows.
 WordExport::Content documentContent(ChartWindow *window);
-// Writes the document into the documents folder (never over an existing
-// one), the chart picture into the data folder, opens the document and
-// tells the user where it is.  Returns the document's path, or an empty
-// string when it could not be written (the user has been told why).
+// Asks where to save the document (SaveDialog: a name with the subject's
+// code), writes it whole, opens it and tells the user where it is.  Returns
+// the document's path, or an empty string when the user cancelled or it
+// could not be written (the user has been told why).
 QString exportToWord(ChartWindow *window);
+
+// The names the report and the document propose: "pallora-12.pdf",
+// "pallora16IR-12.docx"; the paired chart's carry both codes.
+QString reportFileName(ChartWindow *window);
+QString documentFileName(ChartWindow *window);
 
 // How the document is opened (default: the system's handler); false when
 // nothing could open it.
 using DocumentOpener = std::function<bool(const QString &path)>;
 void setDocumentOpener(DocumentOpener opener);
-// Where documents go (default: the user's documents folder).
-void setDocumentsFolder(const QString &folder);
 
 } // namespace ChartOutput

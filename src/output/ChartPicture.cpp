@@ -8,6 +8,7 @@ namespace ChartPicture
 ProfileSheet prepared(const ProfileSheet &onScreen, Use use)
 {
     ProfileSheet s = onScreen;
+    s.showCaveat = false; // the report and the document write it out
     if (s.kind == ProfileSheet::Paired) {
         s.background = Qt::white;
         s.showSummaries = use == ForDocument;

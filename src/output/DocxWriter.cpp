@@ -1,6 +1,7 @@
 #include "output/DocxWriter.h"
 
 #include "store/Fonts.h"
+#include "store/TextRules.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -58,21 +59,6 @@ void valued(QXmlStreamWriter &x, const QString &name, const QString &value)
     attr(x, QStringLiteral("val"), value);
 }
 
-void paragraphProperties(QXmlStreamWriter &x)
-{
-    x.writeStartElement(W, QStringLiteral("pPr"));
-    empty(x, QStringLiteral("bidi"));
-    valued(x, QStringLiteral("jc"), QStringLiteral("both"));
-    x.writeEndElement();
-}
-
-void runProperties(QXmlStreamWriter &x)
-{
-    x.writeStartElement(W, QStringLiteral("rPr"));
-    empty(x, QStringLiteral("rtl"));
-    x.writeEndElement();
-}
-
 bool addEntry(QuaZip &zip, const QString &name, const QByteArray &data, QString *error)
 {
     QuaZipFile f(&zip);
@@ -99,35 +85,36 @@ QByteArray declaration()
 
 } // namespace
 
+const QString DocxWriter::Face = QStringLiteral("Nazli");
+
 DocxWriter::DocxWriter()
-    : m_font(Fonts::Nazanin)
-    , m_points(12)
+    : m_points(12)
     , m_bold(true)
 {
 }
 
-void DocxWriter::setFont(const QString &family, double points, bool bold)
+void DocxWriter::setFont(double points, bool bold)
 {
-    m_font = family;
     m_points = points;
     m_bold = bold;
 }
 
-void DocxWriter::addText(const QString &text)
+void DocxWriter::addText(const QString &text, const Style &style, Part part)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : text.split(breaks))
-        addParagraph(line);
+        addParagraph(line, style, part);
 }
 
-void DocxWriter::addParagraph(const QString &text)
+void DocxWriter::addParagraph(const QString &text, const Style &style, Part part)
 {
     Block b;
-    b.text = xmlSafe(text);
-    m_blocks << b;
+    b.text = TextRules::persianLetters(xmlSafe(text)); // in the document only, never in what is stored
+    b.style = style;
+    m_blocks[part] << b;
 }
 
-void DocxWriter::addPicture(const QImage &picture, int widthTwips)
+void DocxWriter::addPicture(const QImage &picture, int widthTwips, Part part, Align align)
 {
     if (picture.isNull())
         return;
@@ -137,14 +124,209 @@ void DocxWriter::addPicture(const QImage &picture, int widthTwips)
     picture.save(&buffer, "PNG");
     const int w = qMin(widthTwips, TextWidth);
     Block b;
+    b.kind = Block::Picture;
+    b.style.align = align;
     b.picture = m_pictures.size();
     b.cx = qint64(w) * EmuPerTwip;
     b.cy = qint64(double(w) * picture.height() / picture.width()) * EmuPerTwip;
     m_pictures << png;
-    m_blocks << b;
+    m_blocks[part] << b;
 }
 
-QByteArray DocxWriter::documentXml() const
+void DocxWriter::beginRow(const QVector<int> &cellWidths, const QColor &fill, Part part)
+{
+    Block b;
+    b.kind = Block::RowBegin;
+    b.cellWidths = cellWidths;
+    b.fill = fill;
+    m_blocks[part] << b;
+}
+
+void DocxWriter::nextCell(Part part)
+{
+    Block b;
+    b.kind = Block::NextCell;
+    m_blocks[part] << b;
+}
+
+void DocxWriter::endRow(Part part)
+{
+    Block b;
+    b.kind = Block::RowEnd;
+    m_blocks[part] << b;
+}
+
+namespace
+{
+
+QString hex(const QColor &c)
+{
+    return c.name().mid(1).toUpper();
+}
+
+void paragraphProperties(QXmlStreamWriter &x, const DocxWriter::Style &style)
+{
+    x.writeStartElement(W, QStringLiteral("pPr"));
+    if (style.leftToRight)
+        valued(x, QStringLiteral("bidi"), QStringLiteral("0")); // right to left is the default
+    else
+        empty(x, QStringLiteral("bidi"));
+    // A Latin line starts at the left; a Persian one is justified, which
+    // starts it at the right (a word processor reads "left" and "right" of a
+    // right-to-left paragraph differently).
+    valued(x, QStringLiteral("jc"),
+        style.align == DocxWriter::Centre ? QStringLiteral("center")
+            : style.leftToRight           ? QStringLiteral("left")
+                                          : QStringLiteral("both"));
+    x.writeEndElement();
+}
+
+void runProperties(QXmlStreamWriter &x, const DocxWriter::Style &style)
+{
+    x.writeStartElement(W, QStringLiteral("rPr"));
+    if (!style.bold) {
+        valued(x, QStringLiteral("b"), QStringLiteral("0"));
+        valued(x, QStringLiteral("bCs"), QStringLiteral("0"));
+    }
+    if (style.colour.isValid())
+        valued(x, QStringLiteral("color"), hex(style.colour));
+    if (style.points > 0) {
+        const QString halfPoints = QString::number(qRound(style.points * 2));
+        valued(x, QStringLiteral("sz"), halfPoints);
+        valued(x, QStringLiteral("szCs"), halfPoints);
+    }
+    if (!style.leftToRight)
+        empty(x, QStringLiteral("rtl"));
+    x.writeEndElement();
+}
+
+void pictureRun(QXmlStreamWriter &x, int picture, qint64 cx, qint64 cy)
+{
+    const QString id = QString::number(picture + 1);
+    x.writeStartElement(W, QStringLiteral("r"));
+    x.writeStartElement(W, QStringLiteral("drawing"));
+    x.writeStartElement(WP, QStringLiteral("inline"));
+    for (const char *d : { "distT", "distB", "distL", "distR" })
+        x.writeAttribute(QString::fromLatin1(d), QStringLiteral("0"));
+    x.writeEmptyElement(WP, QStringLiteral("extent"));
+    x.writeAttribute(QStringLiteral("cx"), QString::number(cx));
+    x.writeAttribute(QStringLiteral("cy"), QString::number(cy));
+    x.writeEmptyElement(WP, QStringLiteral("docPr"));
+    x.writeAttribute(QStringLiteral("id"), id);
+    x.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture %1").arg(id));
+    x.writeStartElement(WP, QStringLiteral("cNvGraphicFramePr"));
+    x.writeEmptyElement(A, QStringLiteral("graphicFrameLocks"));
+    x.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+    x.writeEndElement();
+    x.writeStartElement(A, QStringLiteral("graphic"));
+    x.writeStartElement(A, QStringLiteral("graphicData"));
+    x.writeAttribute(QStringLiteral("uri"), PIC);
+    x.writeStartElement(PIC, QStringLiteral("pic"));
+    x.writeStartElement(PIC, QStringLiteral("nvPicPr"));
+    x.writeEmptyElement(PIC, QStringLiteral("cNvPr"));
+    x.writeAttribute(QStringLiteral("id"), id);
+    x.writeAttribute(QStringLiteral("name"), QStringLiteral("picture%1.png").arg(id));
+    x.writeEmptyElement(PIC, QStringLiteral("cNvPicPr"));
+    x.writeEndElement(); // nvPicPr
+    x.writeStartElement(PIC, QStringLiteral("blipFill"));
+    x.writeEmptyElement(A, QStringLiteral("blip"));
+    x.writeAttribute(R, QStringLiteral("embed"), QStringLiteral("rId%1").arg(PictureRelBase + picture));
+    x.writeStartElement(A, QStringLiteral("stretch"));
+    x.writeEmptyElement(A, QStringLiteral("fillRect"));
+    x.writeEndElement(); // stretch
+    x.writeEndElement(); // blipFill
+    x.writeStartElement(PIC, QStringLiteral("spPr"));
+    x.writeStartElement(A, QStringLiteral("xfrm"));
+    x.writeEmptyElement(A, QStringLiteral("off"));
+    x.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    x.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    x.writeEmptyElement(A, QStringLiteral("ext"));
+    x.writeAttribute(QStringLiteral("cx"), QString::number(cx));
+    x.writeAttribute(QStringLiteral("cy"), QString::number(cy));
+    x.writeEndElement(); // xfrm
+    x.writeStartElement(A, QStringLiteral("prstGeom"));
+    x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+    x.writeEmptyElement(A, QStringLiteral("avLst"));
+    x.writeEndElement(); // prstGeom
+    x.writeEndElement(); // spPr
+    x.writeEndElement(); // pic
+    x.writeEndElement(); // graphicData
+    x.writeEndElement(); // graphic
+    x.writeEndElement(); // inline
+    x.writeEndElement(); // drawing
+    x.writeEndElement(); // r
+}
+
+void textRuns(QXmlStreamWriter &x, const QString &text, const DocxWriter::Style &style)
+{
+    if (text.isEmpty())
+        return;
+    x.writeStartElement(W, QStringLiteral("r"));
+    runProperties(x, style);
+    const QStringList pieces = text.split(QLatin1Char('\t'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            empty(x, QStringLiteral("tab"));
+        if (pieces[i].isEmpty())
+            continue;
+        x.writeStartElement(W, QStringLiteral("t"));
+        x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        x.writeCharacters(pieces[i]);
+        x.writeEndElement();
+    }
+    x.writeEndElement(); // r
+}
+
+// A borderless table row laid out right to left; its first cell opened.
+void beginRow(QXmlStreamWriter &x, const QVector<int> &widths, const QColor &fill)
+{
+    x.writeStartElement(W, QStringLiteral("tbl"));
+    x.writeStartElement(W, QStringLiteral("tblPr"));
+    empty(x, QStringLiteral("bidiVisual"));
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    x.writeEmptyElement(W, QStringLiteral("tblW"));
+    attr(x, QStringLiteral("w"), QString::number(total));
+    attr(x, QStringLiteral("type"), QStringLiteral("dxa"));
+    x.writeStartElement(W, QStringLiteral("tblBorders"));
+    for (const char *side : { "top", "left", "bottom", "right", "insideH", "insideV" }) {
+        x.writeEmptyElement(W, QString::fromLatin1(side));
+        attr(x, QStringLiteral("val"), QStringLiteral("nil"));
+    }
+    x.writeEndElement(); // tblBorders
+    x.writeEmptyElement(W, QStringLiteral("tblLayout"));
+    attr(x, QStringLiteral("type"), QStringLiteral("fixed"));
+    x.writeEndElement(); // tblPr
+    x.writeStartElement(W, QStringLiteral("tblGrid"));
+    for (int w : widths) {
+        x.writeEmptyElement(W, QStringLiteral("gridCol"));
+        attr(x, QStringLiteral("w"), QString::number(w));
+    }
+    x.writeEndElement(); // tblGrid
+    x.writeStartElement(W, QStringLiteral("tr"));
+}
+
+void beginCell(QXmlStreamWriter &x, int width, const QColor &fill)
+{
+    x.writeStartElement(W, QStringLiteral("tc"));
+    x.writeStartElement(W, QStringLiteral("tcPr"));
+    x.writeEmptyElement(W, QStringLiteral("tcW"));
+    attr(x, QStringLiteral("w"), QString::number(width));
+    attr(x, QStringLiteral("type"), QStringLiteral("dxa"));
+    if (fill.isValid()) {
+        x.writeEmptyElement(W, QStringLiteral("shd"));
+        attr(x, QStringLiteral("val"), QStringLiteral("clear"));
+        attr(x, QStringLiteral("color"), QStringLiteral("auto"));
+        attr(x, QStringLiteral("fill"), hex(fill));
+    }
+    valued(x, QStringLiteral("vAlign"), QStringLiteral("center"));
+    x.writeEndElement(); // tcPr
+}
+
+} // namespace
+
+QByteArray DocxWriter::partXml(Part part) const
 {
     QByteArray out;
     QXmlStreamWriter x(&out);
@@ -154,99 +336,91 @@ QByteArray DocxWriter::documentXml() const
     x.writeNamespace(WP, QStringLiteral("wp"));
     x.writeNamespace(A, QStringLiteral("a"));
     x.writeNamespace(PIC, QStringLiteral("pic"));
-    x.writeStartElement(W, QStringLiteral("document"));
-    x.writeStartElement(W, QStringLiteral("body"));
-    for (const Block &b : m_blocks) {
-        x.writeStartElement(W, QStringLiteral("p"));
-        paragraphProperties(x);
-        if (b.picture >= 0) {
-            const QString id = QString::number(b.picture + 1);
-            x.writeStartElement(W, QStringLiteral("r"));
-            x.writeStartElement(W, QStringLiteral("drawing"));
-            x.writeStartElement(WP, QStringLiteral("inline"));
-            for (const char *d : { "distT", "distB", "distL", "distR" })
-                x.writeAttribute(QString::fromLatin1(d), QStringLiteral("0"));
-            x.writeEmptyElement(WP, QStringLiteral("extent"));
-            x.writeAttribute(QStringLiteral("cx"), QString::number(b.cx));
-            x.writeAttribute(QStringLiteral("cy"), QString::number(b.cy));
-            x.writeEmptyElement(WP, QStringLiteral("docPr"));
-            x.writeAttribute(QStringLiteral("id"), id);
-            x.writeAttribute(QStringLiteral("name"), QStringLiteral("Chart %1").arg(id));
-            x.writeStartElement(WP, QStringLiteral("cNvGraphicFramePr"));
-            x.writeEmptyElement(A, QStringLiteral("graphicFrameLocks"));
-            x.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
-            x.writeEndElement();
-            x.writeStartElement(A, QStringLiteral("graphic"));
-            x.writeStartElement(A, QStringLiteral("graphicData"));
-            x.writeAttribute(QStringLiteral("uri"), PIC);
-            x.writeStartElement(PIC, QStringLiteral("pic"));
-            x.writeStartElement(PIC, QStringLiteral("nvPicPr"));
-            x.writeEmptyElement(PIC, QStringLiteral("cNvPr"));
-            x.writeAttribute(QStringLiteral("id"), id);
-            x.writeAttribute(QStringLiteral("name"), QStringLiteral("chart%1.png").arg(id));
-            x.writeEmptyElement(PIC, QStringLiteral("cNvPicPr"));
-            x.writeEndElement(); // nvPicPr
-            x.writeStartElement(PIC, QStringLiteral("blipFill"));
-            x.writeEmptyElement(A, QStringLiteral("blip"));
-            x.writeAttribute(R, QStringLiteral("embed"), QStringLiteral("rId%1").arg(PictureRelBase + b.picture));
-            x.writeStartElement(A, QStringLiteral("stretch"));
-            x.writeEmptyElement(A, QStringLiteral("fillRect"));
-            x.writeEndElement(); // stretch
-            x.writeEndElement(); // blipFill
-            x.writeStartElement(PIC, QStringLiteral("spPr"));
-            x.writeStartElement(A, QStringLiteral("xfrm"));
-            x.writeEmptyElement(A, QStringLiteral("off"));
-            x.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-            x.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-            x.writeEmptyElement(A, QStringLiteral("ext"));
-            x.writeAttribute(QStringLiteral("cx"), QString::number(b.cx));
-            x.writeAttribute(QStringLiteral("cy"), QString::number(b.cy));
-            x.writeEndElement(); // xfrm
-            x.writeStartElement(A, QStringLiteral("prstGeom"));
-            x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
-            x.writeEmptyElement(A, QStringLiteral("avLst"));
-            x.writeEndElement(); // prstGeom
-            x.writeEndElement(); // spPr
-            x.writeEndElement(); // pic
-            x.writeEndElement(); // graphicData
-            x.writeEndElement(); // graphic
-            x.writeEndElement(); // inline
-            x.writeEndElement(); // drawing
-            x.writeEndElement(); // r
-        } else if (!b.text.isEmpty()) {
-            x.writeStartElement(W, QStringLiteral("r"));
-            runProperties(x);
-            const QStringList pieces = b.text.split(QLatin1Char('\t'));
-            for (int i = 0; i < pieces.size(); ++i) {
-                if (i > 0)
-                    empty(x, QStringLiteral("tab"));
-                if (pieces[i].isEmpty())
-                    continue;
-                x.writeStartElement(W, QStringLiteral("t"));
-                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                x.writeCharacters(pieces[i]);
-                x.writeEndElement();
+    x.writeStartElement(W, part == Body ? QStringLiteral("document") : part == Header ? QStringLiteral("hdr")
+                                                                                     : QStringLiteral("ftr"));
+    if (part == Body)
+        x.writeStartElement(W, QStringLiteral("body"));
+    // The row being written: its cells' widths, fill, and whether the open
+    // cell holds a paragraph yet (a cell must hold one).
+    QVector<int> widths;
+    QColor fill;
+    int cell = -1;
+    bool cellHasParagraph = false;
+    for (const Block &b : m_blocks[part]) {
+        switch (b.kind) {
+        case Block::RowBegin:
+            widths = b.cellWidths;
+            fill = b.fill;
+            cell = 0;
+            cellHasParagraph = false;
+            ::beginRow(x, widths, fill);
+            beginCell(x, widths.value(0), fill);
+            continue;
+        case Block::NextCell:
+        case Block::RowEnd:
+            if (!cellHasParagraph)
+                x.writeEmptyElement(W, QStringLiteral("p"));
+            x.writeEndElement(); // tc
+            if (b.kind == Block::NextCell) {
+                beginCell(x, widths.value(++cell), fill);
+                cellHasParagraph = false;
+            } else {
+                x.writeEndElement(); // tr
+                x.writeEndElement(); // tbl
+                cell = -1;
             }
-            x.writeEndElement(); // r
+            continue;
+        case Block::Text:
+        case Block::Picture:
+            break;
         }
+        x.writeStartElement(W, QStringLiteral("p"));
+        paragraphProperties(x, b.style);
+        if (b.kind == Block::Picture)
+            pictureRun(x, b.picture, b.cx, b.cy);
+        else
+            textRuns(x, b.text, b.style);
         x.writeEndElement(); // p
+        cellHasParagraph = true;
     }
-    x.writeStartElement(W, QStringLiteral("sectPr"));
-    x.writeEmptyElement(W, QStringLiteral("pgSz"));
-    attr(x, QStringLiteral("w"), QStringLiteral("11906"));
-    attr(x, QStringLiteral("h"), QStringLiteral("16838"));
-    x.writeEmptyElement(W, QStringLiteral("pgMar"));
-    for (const char *side : { "top", "right", "bottom", "left" })
-        attr(x, QString::fromLatin1(side), QStringLiteral("1134"));
-    attr(x, QStringLiteral("header"), QStringLiteral("709"));
-    attr(x, QStringLiteral("footer"), QStringLiteral("709"));
-    attr(x, QStringLiteral("gutter"), QStringLiteral("0"));
-    empty(x, QStringLiteral("bidi"));
-    x.writeEndElement(); // sectPr
-    x.writeEndElement(); // body
-    x.writeEndElement(); // document
+    if (part == Body) {
+        // A document ends with a paragraph.
+        if (m_blocks[Body].isEmpty() || m_blocks[Body].last().kind == Block::RowEnd)
+            x.writeEmptyElement(W, QStringLiteral("p"));
+        x.writeStartElement(W, QStringLiteral("sectPr"));
+        if (hasPart(Header)) {
+            x.writeEmptyElement(W, QStringLiteral("headerReference"));
+            attr(x, QStringLiteral("type"), QStringLiteral("default"));
+            x.writeAttribute(R, QStringLiteral("id"), QStringLiteral("rId3"));
+        }
+        if (hasPart(Footer)) {
+            x.writeEmptyElement(W, QStringLiteral("footerReference"));
+            attr(x, QStringLiteral("type"), QStringLiteral("default"));
+            x.writeAttribute(R, QStringLiteral("id"), QStringLiteral("rId4"));
+        }
+        x.writeEmptyElement(W, QStringLiteral("pgSz"));
+        attr(x, QStringLiteral("w"), QStringLiteral("11906"));
+        attr(x, QStringLiteral("h"), QStringLiteral("16838"));
+        x.writeEmptyElement(W, QStringLiteral("pgMar"));
+        for (const char *side : { "top", "right", "bottom", "left" })
+            attr(x, QString::fromLatin1(side), QStringLiteral("1134"));
+        attr(x, QStringLiteral("header"), QStringLiteral("567"));
+        attr(x, QStringLiteral("footer"), QStringLiteral("567"));
+        attr(x, QStringLiteral("gutter"), QStringLiteral("0"));
+        empty(x, QStringLiteral("bidi"));
+        x.writeEndElement(); // sectPr
+        x.writeEndElement(); // body
+    } else if (m_blocks[part].isEmpty() || m_blocks[part].last().kind == Block::RowEnd) {
+        x.writeEmptyElement(W, QStringLiteral("p"));
+    }
+    x.writeEndElement(); // document, hdr or ftr
     x.writeEndDocument();
     return out;
+}
+
+QByteArray DocxWriter::documentXml() const
+{
+    return partXml(Body);
 }
 
 QByteArray DocxWriter::stylesXml() const
@@ -261,7 +435,7 @@ QByteArray DocxWriter::stylesXml() const
     x.writeStartElement(W, QStringLiteral("rPr"));
     x.writeEmptyElement(W, QStringLiteral("rFonts"));
     for (const char *which : { "ascii", "hAnsi", "cs", "eastAsia" })
-        attr(x, QString::fromLatin1(which), runFont());
+        attr(x, QString::fromLatin1(which), Face);
     if (m_bold) {
         empty(x, QStringLiteral("b"));
         empty(x, QStringLiteral("bCs"));
@@ -275,7 +449,7 @@ QByteArray DocxWriter::stylesXml() const
     x.writeEndElement(); // rPr
     x.writeEndElement(); // rPrDefault
     x.writeStartElement(W, QStringLiteral("pPrDefault"));
-    paragraphProperties(x);
+    paragraphProperties(x, Style());
     x.writeEndElement(); // pPrDefault
     x.writeEndElement(); // docDefaults
     x.writeStartElement(W, QStringLiteral("style"));
@@ -291,18 +465,16 @@ QByteArray DocxWriter::stylesXml() const
 
 QByteArray DocxWriter::fontTableXml() const
 {
-    // The installed face the program's face stands for, with the program's
-    // name of it as the alternative.
-    const QString installed = runFont();
+    // The installed face, with the name Persian documents commonly give
+    // their face as the alternative.
     QByteArray out;
     QXmlStreamWriter x(&out);
     x.writeStartDocument(QStringLiteral("1.0"), true);
     x.writeNamespace(W, QStringLiteral("w"));
     x.writeStartElement(W, QStringLiteral("fonts"));
     x.writeStartElement(W, QStringLiteral("font"));
-    attr(x, QStringLiteral("name"), installed);
-    if (installed != m_font)
-        valued(x, QStringLiteral("altName"), m_font);
+    attr(x, QStringLiteral("name"), Face);
+    valued(x, QStringLiteral("altName"), Fonts::Nazanin);
     valued(x, QStringLiteral("charset"), QStringLiteral("B2"));
     valued(x, QStringLiteral("family"), QStringLiteral("auto"));
     valued(x, QStringLiteral("pitch"), QStringLiteral("variable"));
@@ -310,11 +482,6 @@ QByteArray DocxWriter::fontTableXml() const
     x.writeEndElement();
     x.writeEndDocument();
     return out;
-}
-
-QString DocxWriter::runFont() const
-{
-    return QFont::substitute(m_font);
 }
 
 QByteArray DocxWriter::contentTypesXml() const
@@ -330,6 +497,10 @@ QByteArray DocxWriter::contentTypesXml() const
           "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
           "<Override PartName=\"/word/fontTable.xml\" "
           "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml\"/>"
+          "<Override PartName=\"/word/header1.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>"
+          "<Override PartName=\"/word/footer1.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>"
           "<Override PartName=\"/docProps/core.xml\" "
           "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
           "<Override PartName=\"/docProps/app.xml\" "
@@ -337,7 +508,7 @@ QByteArray DocxWriter::contentTypesXml() const
           "</Types>";
 }
 
-QByteArray DocxWriter::documentRelsXml() const
+QByteArray DocxWriter::relsXml(Part part) const
 {
     QByteArray out;
     QXmlStreamWriter x(&out);
@@ -350,8 +521,15 @@ QByteArray DocxWriter::documentRelsXml() const
         x.writeAttribute(QStringLiteral("Type"), R + QLatin1Char('/') + type);
         x.writeAttribute(QStringLiteral("Target"), target);
     };
-    rel(QStringLiteral("rId1"), QStringLiteral("styles"), QStringLiteral("styles.xml"));
-    rel(QStringLiteral("rId2"), QStringLiteral("fontTable"), QStringLiteral("fontTable.xml"));
+    if (part == Body) {
+        rel(QStringLiteral("rId1"), QStringLiteral("styles"), QStringLiteral("styles.xml"));
+        rel(QStringLiteral("rId2"), QStringLiteral("fontTable"), QStringLiteral("fontTable.xml"));
+        if (hasPart(Header))
+            rel(QStringLiteral("rId3"), QStringLiteral("header"), QStringLiteral("header1.xml"));
+        if (hasPart(Footer))
+            rel(QStringLiteral("rId4"), QStringLiteral("footer"), QStringLiteral("footer1.xml"));
+    }
+    // Every part may show any picture.
     for (int i = 0; i < m_pictures.size(); ++i)
         rel(QStringLiteral("rId%1").arg(PictureRelBase + i), QStringLiteral("image"),
             QStringLiteral("media/image%1.png").arg(i + 1));
@@ -375,7 +553,7 @@ QByteArray DocxWriter::coreXml() const
     x.writeNamespace(xsi, QStringLiteral("xsi"));
     x.writeStartElement(cp, QStringLiteral("coreProperties"));
     if (!m_title.isEmpty())
-        x.writeTextElement(dc, QStringLiteral("title"), xmlSafe(m_title));
+        x.writeTextElement(dc, QStringLiteral("title"), TextRules::persianLetters(xmlSafe(m_title)));
     x.writeTextElement(dc, QStringLiteral("creator"), QStringLiteral("Pallora"));
     x.writeStartElement(dcterms, QStringLiteral("created"));
     x.writeAttribute(xsi, QStringLiteral("type"), QStringLiteral("dcterms:W3CDTF"));
@@ -435,7 +613,13 @@ QByteArray DocxWriter::toByteArray(QString *error) const
         && addEntry(zip, QStringLiteral("word/document.xml"), documentXml(), error)
         && addEntry(zip, QStringLiteral("word/styles.xml"), stylesXml(), error)
         && addEntry(zip, QStringLiteral("word/fontTable.xml"), fontTableXml(), error)
-        && addEntry(zip, QStringLiteral("word/_rels/document.xml.rels"), documentRelsXml(), error);
+        && addEntry(zip, QStringLiteral("word/_rels/document.xml.rels"), relsXml(Body), error);
+    if (ok && hasPart(Header))
+        ok = addEntry(zip, QStringLiteral("word/header1.xml"), partXml(Header), error)
+            && addEntry(zip, QStringLiteral("word/_rels/header1.xml.rels"), relsXml(Header), error);
+    if (ok && hasPart(Footer))
+        ok = addEntry(zip, QStringLiteral("word/footer1.xml"), partXml(Footer), error)
+            && addEntry(zip, QStringLiteral("word/_rels/footer1.xml.rels"), relsXml(Footer), error);
     for (int i = 0; ok && i < m_pictures.size(); ++i)
         ok = addEntry(zip, QStringLiteral("word/media/image%1.png").arg(i + 1), m_pictures[i], error);
     zip.close();

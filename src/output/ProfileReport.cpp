@@ -10,6 +10,8 @@ namespace
 {
 
 const QColor Navy(0, 0, 128);
+const QColor Maroon(128, 0, 0);
+const QColor CaveatRed(170, 0, 0);
 const QColor HeaderBack(232, 253, 255);
 
 // Places of the design (left, top, width, height in twips).
@@ -20,8 +22,10 @@ const QRectF TitleBox(1701, 928, 9000, 435); // Label186
 const QRectF DateCaptionBox(2035, 1829, 1485, 270); // Label187
 const QRectF DateBox(702, 1829, 1350, 270); // Label188
 const QRectF SummaryBox(103, 2216, 10665, 825); // Label1
-const QRectF ChartBox(934, 2950, 8955, 6615); // Image2
-const QRectF TextBox(241, 9753, 10395, 3540); // Label4
+const QRectF ChartBox(934, 2950, 8955, 6615); // Image2: the chart title, the chart, its notes
+const QRectF TextBox(241, 9753, 10395, 3540); // Label4: where the interpretation may start at the latest
+constexpr double TitleHeight = 330; // the chart's title (its norm set) over the chart
+constexpr double NoteHeight = 270; // a line under the chart (unanswered items, caveat)
 const QRectF AddressBox(5448, 103, 5146, 1343); // Label5, in the foot
 const QRectF ContactBox(29, 103, 5302, 1343); // Label10, in the foot
 constexpr double TextTopOnLaterPages = 3160;
@@ -59,13 +63,13 @@ struct TextPlan {
     int lineCount = 0;
 };
 
-TextPlan plan(const QString &text, const Frame &f)
+TextPlan plan(const QString &text, const Frame &f, double firstTop)
 {
     TextPlan p;
     p.pageStarts << 0;
     if (text.isEmpty())
         return p;
-    const double firstHeight = qMax(TextBox.height(), f.footerTop - Gap - TextBox.top());
+    const double firstHeight = qMax(TextBox.bottom() - firstTop, f.footerTop - Gap - firstTop);
     const double laterHeight = f.footerTop - Gap - TextTopOnLaterPages;
     for (double pt = 11.25; pt >= 9.75 - 0.01; pt -= 0.375) {
         p.block = std::make_unique<TextBlock>(text, textFont(pt), TextBox.width(), TextBlock::Right);
@@ -107,6 +111,47 @@ void paintHeader(QPainter &p, const ProfileReport &r)
     TextBlock::drawInBox(p, SummaryBox, r.summary, textFont(9.75), Qt::black, TextBlock::Right, Qt::RightToLeft, false);
 }
 
+// The first page's chart area: the chart's title naming its norm set, the
+// chart as wide as the area allows (its content only, top aligned), then
+// the subjects' unanswered items and, past the limit, the caveat.
+struct ChartArea {
+    QRectF title, chart;
+    QStringList notes;
+    QVector<bool> isCaveat;
+    double bottom; // where the interpretation may start
+};
+
+ChartArea chartArea(const ProfileSheet &chart)
+{
+    ChartArea a;
+    a.title = QRectF(ChartBox.left(), ChartBox.top(), ChartBox.width(), TitleHeight);
+    a.notes = chart.unansweredLines();
+    a.isCaveat.fill(false, a.notes.size());
+    for (const QString &c : chart.caveats()) {
+        a.notes << c;
+        a.isCaveat << true;
+    }
+    const double notesHeight = a.notes.size() * NoteHeight;
+    const QSizeF content = ProfileRenderer::contentRect(chart).size();
+    const double room = ChartBox.bottom() - a.title.bottom() - notesHeight;
+    const double scale = qMin(ChartBox.width() / content.width(), room / content.height());
+    const QSizeF size = content * scale;
+    a.chart = QRectF(ChartBox.left() + (ChartBox.width() - size.width()) / 2, a.title.bottom(), size.width(),
+        size.height());
+    a.bottom = qMin(TextBox.top(), a.chart.bottom() + notesHeight + Gap * 2);
+    return a;
+}
+
+void paintChartArea(QPainter &p, const ProfileReport &r, const ChartArea &a)
+{
+    TextBlock::drawInBox(p, a.title, r.chart.title, textFont(12), Maroon, TextBlock::Centre);
+    ProfileRenderer::paint(p, a.chart, r.chart);
+    for (int i = 0; i < a.notes.size(); ++i) {
+        const QRectF line(TextBox.left(), a.chart.bottom() + i * NoteHeight, TextBox.width(), NoteHeight);
+        TextBlock::drawInBox(p, line, a.notes[i], textFont(9.75), a.isCaveat[i] ? CaveatRed : Navy, TextBlock::Right);
+    }
+}
+
 void paintFooter(QPainter &p, const ProfileReport &r, double top)
 {
     p.save();
@@ -132,19 +177,19 @@ double ProfileReport::scale(const QSizeF &page)
     return qMin(page.width() / Width, page.height() / minHeight);
 }
 
-QRectF ProfileReport::chartRect(const QRectF &page)
+QRectF ProfileReport::chartRect(const QRectF &page) const
 {
     const double s = scale(page.size());
     const double left = page.left() + (page.width() - Width * s) / 2;
-    return QRectF(
-        left + ChartBox.left() * s, page.top() + ChartBox.top() * s, ChartBox.width() * s, ChartBox.height() * s);
+    const QRectF c = chartArea(chart).chart;
+    return QRectF(left + c.left() * s, page.top() + c.top() * s, c.width() * s, c.height() * s);
 }
 
 int ProfileReport::pageCount(const QSizeF &page) const
 {
     if (page.isEmpty())
         return 1;
-    return int(plan(interpretation, frame(page)).pageStarts.size());
+    return int(plan(interpretation, frame(page), chartArea(chart).bottom).pageStarts.size());
 }
 
 void ProfileReport::paint(QPainter &painter, const QRectF &page, int index) const
@@ -152,7 +197,8 @@ void ProfileReport::paint(QPainter &painter, const QRectF &page, int index) cons
     if (page.isEmpty())
         return;
     const Frame f = frame(page.size());
-    const TextPlan text = plan(interpretation, f);
+    const ChartArea area = chartArea(chart);
+    const TextPlan text = plan(interpretation, f, area.bottom);
     if (index < 0 || index >= text.pageStarts.size())
         return;
 
@@ -166,8 +212,8 @@ void ProfileReport::paint(QPainter &painter, const QRectF &page, int index) cons
     double textTop = TextTopOnLaterPages;
     if (index == 0) {
         // The chart at the printer's resolution, by the renderer itself.
-        ProfileRenderer::paint(painter, ChartBox, chart);
-        textTop = TextBox.top();
+        paintChartArea(painter, *this, area);
+        textTop = area.bottom;
     }
     if (text.block) {
         const int from = text.pageStarts[index];

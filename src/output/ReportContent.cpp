@@ -9,17 +9,6 @@
 namespace ReportContent
 {
 
-namespace
-{
-
-QString title(NormSet norms)
-{
-    return norms == NormSet::Iranian ? QStringLiteral("نمودار با هنجار ايراني")
-                                     : QStringLiteral("نمودار با هنجار خارجي");
-}
-
-} // namespace
-
 QString rawText(int raw)
 {
     return raw > 0 ? QString::number(raw) : QString();
@@ -46,7 +35,8 @@ ProfileSheet chartSheet(ProfileSheet::Kind kind, NormSet norms, const SubjectRec
     ProfileSheet s;
     s.kind = kind;
     s.fields = subject.fields;
-    s.title = title(norms);
+    s.title = chartTitle(norms);
+    s.unanswered = subject.unanswered;
     s.stens = stenTexts(subject.scores.stens(norms));
     if (kind == ProfileSheet::Line) {
         s.secondOrder = secondOrderTexts(subject.scores).mid(0, 5);
@@ -61,7 +51,11 @@ ProfileSheet pairedSheet(const SubjectRecord &first, const SubjectRecord &second
 {
     ProfileSheet s;
     s.kind = ProfileSheet::Paired;
+    s.title = pairedChartTitle();
     s.fields = first.fields;
+    s.fields2 = second.fields.mid(0, 7);
+    s.unanswered = first.unanswered;
+    s.unanswered2 = second.unanswered;
     s.stens = stenTexts(first.scores.iranian);
     const QStringList stens2 = stenTexts(second.scores.iranian);
     const QStringList second1 = secondOrderTexts(first.scores).mid(0, 5);
@@ -131,6 +125,7 @@ ScoringSheet scoringSheet(const SubjectRecord &subject, const ClinicDetails &cli
     s.iranian = stenTexts(subject.scores.iranian);
     s.foreign = stenTexts(subject.scores.foreign);
     s.address = clinic.address;
+    s.unanswered = subject.unanswered;
     return s;
 }
 

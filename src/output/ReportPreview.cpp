@@ -1,37 +1,24 @@
 #include "output/ReportPreview.h"
 
 #include "app/Prompts.h"
-#include "output/WordExport.h"
+#include "output/SaveDialog.h"
 #include "store/DataFolder.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QToolBar>
 
-namespace
-{
-
-// Empty: the file dialog.
-ReportPreview::FileChooser &chooser()
-{
-    static ReportPreview::FileChooser c;
-    return c;
-}
-
-} // namespace
-
-ReportPreview::ReportPreview(const ReportBook &book, QWidget *parent)
+ReportPreview::ReportPreview(const ReportBook &book, const QString &fileName, QWidget *parent)
     : QPrintPreviewDialog(parent)
     , m_book(book)
+    , m_fileName(fileName.isEmpty() ? QStringLiteral("pallora-report.pdf") : fileName)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("پرينت"));
     printer()->setPageLayout(ReportBook::pageLayout());
     printer()->setResolution(600);
-    printer()->setDocName(QStringLiteral("Pallora"));
+    printer()->setDocName(QFileInfo(m_fileName).completeBaseName()); // also the name printing to a file proposes
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { m_book.render(p); });
 
     if (auto *bar = findChild<QToolBar *>()) {
@@ -44,9 +31,9 @@ ReportPreview::ReportPreview(const ReportBook &book, QWidget *parent)
     resize(900, 560); // fits a 1366 × 768 screen at 125 %
 }
 
-ReportPreview *ReportPreview::open(const ReportBook &book)
+ReportPreview *ReportPreview::open(const ReportBook &book, const QString &fileName)
 {
-    auto *preview = new ReportPreview(book);
+    auto *preview = new ReportPreview(book, fileName);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::NonModal);
     preview->show();
@@ -55,32 +42,11 @@ ReportPreview *ReportPreview::open(const ReportBook &book)
     return preview;
 }
 
-void ReportPreview::setFileChooser(FileChooser c)
-{
-    chooser() = std::move(c);
-}
-
 void ReportPreview::askAndSavePdf()
 {
-    const QString suggested = QDir(WordExport::documentsFolder()).filePath(QStringLiteral("pallora-report.pdf"));
-    QString path = chooser()
-        ? chooser()(this, suggested)
-        : QFileDialog::getSaveFileName(this, QStringLiteral("ذخيره PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    // The file dialog asked about replacing the name it was given, not about
-    // the one the suffix makes.
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".pdf");
-        if (QFileInfo::exists(path)
-            && Prompts::message(this, QMessageBox::Question, QStringLiteral("ذخيره PDF"),
-                   QStringLiteral("فايل %1 وجود دارد. آيا ميخواهيد آن را جايگزين کنيد؟")
-                       .arg(DataFolder::displayPath(path)),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes)
-            return;
-    }
-    if (savePdf(path))
+    const QString path
+        = SaveDialog::ask(this, QStringLiteral("ذخيره PDF"), m_fileName, QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty() && savePdf(path))
         ShowNotice(this, QStringLiteral("فايل PDF ذخيره شد"));
 }
 

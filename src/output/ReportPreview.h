@@ -3,7 +3,6 @@
 #include "output/ReportBook.h"
 
 #include <QPrintPreviewDialog>
-#include <functional>
 
 // The print preview of a report, titled "پرينت": the user looks at the
 // pages, prints them or saves them as a PDF file.  It holds its own copy
@@ -13,23 +12,21 @@ class ReportPreview : public QPrintPreviewDialog
 {
     Q_OBJECT
 public:
-    explicit ReportPreview(const ReportBook &book, QWidget *parent = nullptr);
+    // fileName: the name "ذخيره PDF" proposes (it carries the subject's code).
+    explicit ReportPreview(
+        const ReportBook &book, const QString &fileName = QString(), QWidget *parent = nullptr);
 
     // A new preview, not modal, deleted when it closes.
-    static ReportPreview *open(const ReportBook &book);
+    static ReportPreview *open(const ReportBook &book, const QString &fileName = QString());
 
     const ReportBook &book() const { return m_book; }
 
     // Writes the pages to a PDF file; a failure is told to the user.
     bool savePdf(const QString &path);
 
-    // Asks for the PDF file name instead of the file dialog (tests answer it
-    // themselves); an empty chooser brings the file dialog back.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
-    static void setFileChooser(FileChooser chooser);
-
 private:
     void askAndSavePdf();
 
     ReportBook m_book;
+    QString m_fileName;
 };

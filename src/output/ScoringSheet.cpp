@@ -1,6 +1,7 @@
 #include "output/ScoringSheet.h"
 
 #include "output/TextBlock.h"
+#include "scoring/Unanswered.h"
 #include "store/Fonts.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@ const QColor Ink(20, 40, 90);
 const QColor Rule(60, 90, 140);
 const QColor Navy(0, 0, 128);
 const QColor BandFill(236, 243, 250);
+const QColor CaveatRed(170, 0, 0);
 
 constexpr double BlockLeft = 630; // the blocks' left and right edges
 constexpr double BlockRight = 9040;
@@ -196,6 +198,15 @@ void ScoringSheet::paint(QPainter &p, const QRectF &page) const
                 QString::fromLatin1(FactorLetters[k]), nazanin(10), Ink, Qt::LeftToRight);
             cell(p, scoreCell(Row(row), k).adjusted(0, 20, 0, 20), rows[row]->value(k), value, Navy, Qt::LeftToRight);
         }
+    }
+
+    // Unanswered items, and the caveat past the limit.
+    if (unanswered >= 0) {
+        TextBlock::drawInBox(p, QRectF(BlockLeft, 8420, BlockRight - BlockLeft, 330), Unanswered::countLine(unanswered),
+            nazanin(11), Navy, TextBlock::Right);
+        if (Unanswered::tooMany(unanswered))
+            TextBlock::drawInBox(p, QRectF(BlockLeft, 8750, BlockRight - BlockLeft, 660),
+                Unanswered::caveat(unanswered), nazanin(11), CaveatRed, TextBlock::Right, Qt::RightToLeft, false);
     }
 
     // Address.

@@ -9,8 +9,10 @@ class QPainter;
 
 // The scoring sheet of one subject: the clinic's name, the subject's
 // details, the eight second-order scores, the sixteen raw scores and the
-// stens under both norm sets, and the clinic's address.  Every value is a
-// text printed as it is given (an empty raw score prints an empty cell).
+// stens under both norm sets, how many items were left unanswered (and,
+// past the limit, that the profile may not be valid), and the clinic's
+// address.  Every value is a text printed as it is given (an empty raw score
+// prints an empty cell).
 struct ScoringSheet {
     QString clinicName;
     QString firstName;
@@ -26,6 +28,7 @@ struct ScoringSheet {
     QStringList iranian; // A … Q4
     QStringList foreign; // A … Q4
     QString address;
+    int unanswered = -1; // items left unanswered; -1 when not known
 
     // The design, in twips.
     static constexpr int Width = 9260;

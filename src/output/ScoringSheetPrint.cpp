@@ -1,7 +1,9 @@
 #include "output/ScoringSheetPrint.h"
 
 #include "output/ReportPreview.h"
+#include "output/WordExport.h"
 #include "scoring/ScoringKey.h"
+#include "scoring/Unanswered.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -52,6 +54,7 @@ ScoringSheet fromWindow(const QWidget *w)
         s.foreign << box(w, "Txthir", 31 - k);
     }
     s.address = box(w, "Text3", 25);
+    s.unanswered = Unanswered::fromText(text(w, QStringLiteral("Labelno")));
     return s;
 }
 
@@ -59,7 +62,8 @@ ReportPreview *open(const QWidget *scoringWindow)
 {
     ReportBook book;
     book.add(fromWindow(scoringWindow));
-    return ReportPreview::open(book);
+    return ReportPreview::open(
+        book, QStringLiteral("pallora-sheet-%1.pdf").arg(WordExport::fileNamePart(box(scoringWindow, "Text3", 0))));
 }
 
 } // namespace ScoringSheetPrint

@@ -69,6 +69,12 @@ constexpr std::array<std::array<int, 2>, 4> PairedSecondEnds1 { { { 7005, 7245 }
 constexpr std::array<std::array<int, 2>, 4> PairedSecondEnds2 { { { 7005, 7245 }, { 7275, 7560 }, { 7590, 7830 },
     { 7860, 8175 } } };
 
+// The paired chart's key under its second-order chart (left of the buttons).
+constexpr int PairedKeyTop = 8400;
+constexpr int PairedKeyRow = 330;
+constexpr int PairedKeyLeft = 300;
+constexpr int PairedKeySampleRight = 5100;
+
 constexpr int FactorCount = 16;
 constexpr int SecondOrderCount = 5;
 

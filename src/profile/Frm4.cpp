@@ -1,6 +1,8 @@
 #include "profile/Frm4.h"
 
 #include "profile/SubjectSummary.h"
+#include "scoring/NormSet.h"
+#include "scoring/Unanswered.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/Twips.h"
@@ -42,6 +44,9 @@ Frm4::Frm4(QWidget *scoringWindow, QWidget *parent)
             addLabel(QStringLiteral("Lbl%1(%2)").arg(QLatin1String(c)).arg(s));
     for (int k = 0; k < 16; ++k)
         addLabel(QStringLiteral("LblN2(%1)").arg(k));
+    addLabel(QStringLiteral("LblNo(0)")); // the subjects' unanswered items
+    addLabel(QStringLiteral("LblNo(1)"));
+    m_sheet.title = pairedChartTitle();
 
     auto *word = addButton(QStringLiteral("Cmdword"), QStringLiteral("خروجي Word "), 0, 0, 1650);
     auto *print = addButton(QStringLiteral("Cmdprint"), QStringLiteral("پرينت"), 0, 0, 1650);
@@ -83,7 +88,10 @@ void Frm4::draw()
     m_sheet.summary1 = line1;
     m_sheet.summary2 = line2;
     m_sheet.fields = texts(names(Lbl8, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    m_sheet.fields2 = texts(names(Lbl8, { 17, 16, 15, 14, 13, 12, 11 }));
     m_sheet.stens = stens1;
+    m_sheet.unanswered = Unanswered::fromText(holderText(QStringLiteral("LblNo(0)")));
+    m_sheet.unanswered2 = Unanswered::fromText(holderText(QStringLiteral("LblNo(1)")));
 
     for (int k = 0; k < 16; ++k)
         findChild<QLabel *>(QStringLiteral("LblN2(%1)").arg(k))->setText(stens1[k]);

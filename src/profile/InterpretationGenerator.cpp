@@ -2,6 +2,7 @@
 
 #include "profile/ChartGeometry.h"
 #include "profile/TafsirSource.h"
+#include "scoring/Unanswered.h"
 #include "store/TextRules.h"
 
 const QString InterpretationGenerator::LineBreak = QStringLiteral("\r\n");
@@ -34,8 +35,11 @@ InterpretationGenerator::Band InterpretationGenerator::band(const QString &value
     return v > 7 ? High : Normal;
 }
 
-QString InterpretationGenerator::generate(const QStringList &values, TafsirSource &source, bool blankAfterLast)
+QString InterpretationGenerator::generate(
+    const QStringList &values, TafsirSource &source, bool blankAfterLast, int unanswered)
 {
+    if (Unanswered::tooMany(unanswered))
+        return Unanswered::caveat(unanswered) + LineBreak;
     source.reread();
     QString out = warning() + LineBreak + LineBreak;
     for (int i = 0; i < values.size(); ++i) {

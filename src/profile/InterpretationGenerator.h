@@ -23,6 +23,9 @@ public:
     static Band band(const QString &value);
 
     // blankAfterLast: an empty line also after the last paragraph (the line
-    // profile) or not (the bar profile).
-    static QString generate(const QStringList &values, TafsirSource &source, bool blankAfterLast);
+    // profile) or not (the bar profile).  A protocol with more unanswered
+    // items than Unanswered::Limit gets no narrative, only the caveat that
+    // its profile may not be valid.
+    static QString generate(
+        const QStringList &values, TafsirSource &source, bool blankAfterLast, int unanswered = -1);
 };

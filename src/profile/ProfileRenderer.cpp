@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 
 using namespace ChartGeometry;
 
@@ -20,6 +21,7 @@ const QColor Purple(230, 85, 147);
 const QColor InactiveTitle(160, 180, 200); // inactive title-bar colour, as the grid colour
 const QColor BarGrid(110, 110, 110);
 const QColor PairedBack(116, 211, 179);
+const QColor Caveat(170, 0, 0);
 constexpr int GridPen = 2 * Twips::PerPixel;
 constexpr int BlackPen = 3 * Twips::PerPixel;
 constexpr int PurplePen = 5 * Twips::PerPixel;
@@ -120,12 +122,31 @@ void header(QPainter &p, const QStringList &fields, double width, double top, do
     }
 }
 
-void segments(QPainter &p, const QVector<ProfileLayout::Segment> &segs, const QColor &c, int width)
+// Subject 1 of the paired chart and the single profiles: solid; subject 2:
+// dashed, so that the two read apart without colour too.
+QPen profilePen(const QColor &c, int width, bool dashed)
 {
-    p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (dashed) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({ 2.2, 1.6 }); // in pen widths: 165 twips drawn, 120 left out
+    }
+    return pen;
+}
+
+void segments(QPainter &p, const QVector<ProfileLayout::Segment> &segs, const QColor &c, int width, bool dashed = false)
+{
+    p.setPen(profilePen(c, width, dashed));
+    // One path, so that a dash pattern runs on from segment to segment.
+    QPainterPath path;
     for (const auto &s : segs)
-        if (s.isPlaced())
-            p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+        if (s.isPlaced()) {
+            if (path.isEmpty() || path.currentPosition() != QPointF(s.x1, s.y1))
+                path.moveTo(s.x1, s.y1);
+            path.lineTo(s.x2, s.y2);
+        }
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
 }
 
 // Factor rows: letters at both ends, pole captions on one side.
@@ -155,12 +176,26 @@ void secondOrderRows(QPainter &p, const Rows &rowLines, QRectF letter, QRectF lo
     }
 }
 
+// A profile of a protocol with too many unanswered items says so in plain
+// words, one line per subject concerned.
+void caveatLines(QPainter &p, const QStringList &caveats, const QRectF &r)
+{
+    const double line = r.height() / qMax<qsizetype>(1, caveats.size());
+    for (int i = 0; i < caveats.size(); ++i)
+        text(p, QRectF(r.left(), r.top() + i * line, r.width(), line), caveats[i], Centre,
+            fitted(font(9.75), caveats[i], r.width()), Caveat);
+}
+
+// The title under the header; with a caveat, the title over the caveat.
 void titleBlock(QPainter &p, const ProfileSheet &s, double width, double headerBottom, double titleBottom)
 {
     p.setPen(QPen(QColor(200, 200, 200), Twips::PerPixel));
     p.drawLine(QPointF(120, headerBottom), QPointF(width - 120, headerBottom));
-    text(p, band(0, width, headerBottom, titleBottom), s.title, Centre, fitted(font(14.25), s.title, width - 240),
-        Maroon);
+    const QStringList caveats = s.showCaveat ? s.caveats() : QStringList();
+    const double titleEnd = caveats.isEmpty() ? titleBottom : headerBottom + 300;
+    text(p, band(0, width, headerBottom, titleEnd), s.title, Centre, fitted(font(14.25), s.title, width - 240), Maroon);
+    if (!caveats.isEmpty())
+        caveatLines(p, caveats, band(120, width - 120, titleEnd, titleBottom + 40));
 }
 
 void paintBar(QPainter &p, const ProfileSheet &s)
@@ -217,9 +252,32 @@ void paintLine(QPainter &p, const ProfileSheet &s)
     segments(p, s.layout.secondOrder(0), Qt::black, BlackPen);
 }
 
+// The paired chart's key: each subject's code and name beside a sample of
+// the subject's line, under the second-order chart.
+void pairedKey(QPainter &p, const ProfileSheet &s)
+{
+    const QFont f = font(9.75);
+    const QStringList *fields[] = { &s.fields, &s.fields2 };
+    for (int i = 0; i < 2; ++i) {
+        const double top = PairedKeyTop + i * PairedKeyRow, mid = top + PairedKeyRow / 2;
+        QPainterPath sample;
+        sample.moveTo(PairedKeySampleRight, mid);
+        sample.lineTo(PairedKeySampleRight - 720, mid);
+        p.setPen(profilePen(i == 0 ? QColor(Qt::black) : Purple, i == 0 ? BlackPen : PurplePen, i == 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(sample);
+        const QString who = QStringLiteral("آزمودني%1: ").arg(i + 1) + QStringLiteral("کد %1").arg(fields[i]->value(0))
+            + QStringLiteral("    ") + (fields[i]->value(1) + QLatin1Char(' ') + fields[i]->value(2)).trimmed();
+        const QRectF r(PairedKeyLeft, top, PairedKeySampleRight - 720 - 120 - PairedKeyLeft, PairedKeyRow);
+        text(p, r, who, Right, fitted(f, who, r.width()), i == 0 ? QColor(Qt::black) : Purple);
+    }
+}
+
 void paintPaired(QPainter &p, const ProfileSheet &s)
 {
     const QFont f = font(10);
+    if (s.showCaveat)
+        caveatLines(p, s.caveats(), QRectF(75, 20, PairedWidth - 150, 300));
     if (s.showSummaries) {
         const QFont sf = font(9.75);
         text(p, QRectF(75, 330, 9660, 330), s.summary1, Right, fitted(sf, s.summary1, 9660), Qt::black);
@@ -233,14 +291,15 @@ void paintPaired(QPainter &p, const ProfileSheet &s)
     columnNumbers(p, PairedColumns, 1410, 1680, f);
     factorRows(p, PairedRowLines, QRectF(2910, 0, 270, 1), QRectF(9345, 0, 300, 1), QRectF(90, 0, 2790, 1), Right, f);
     segments(p, s.layout.profile(0), Qt::black, BlackPen);
-    segments(p, s.layout.profile(1), Purple, PurplePen);
+    segments(p, s.layout.profile(1), Purple, PurplePen, true);
 
     grid(p, PairedSecondColumns, PairedSecondRowLines, 6525, 6525, PairedSecondGridBottom, InactiveTitle);
     columnNumbers(p, PairedSecondColumns, 6525, 6840, f);
     secondOrderRows(
         p, PairedSecondRowLines, QRectF(3990, 0, 270, 1), QRectF(1500, 0, 2460, 1), QRectF(8400, 0, 2000, 1), f);
     segments(p, s.layout.secondOrder(0), Qt::black, BlackPen);
-    segments(p, s.layout.secondOrder(1), Purple, PurplePen);
+    segments(p, s.layout.secondOrder(1), Purple, PurplePen, true);
+    pairedKey(p, s);
 }
 
 } // namespace
@@ -263,20 +322,44 @@ QColor ProfileRenderer::defaultBackground(ProfileSheet::Kind kind)
     return kind == ProfileSheet::Paired ? PairedBack : QColor(Qt::white);
 }
 
+QRectF ProfileRenderer::contentRect(const ProfileSheet &sheet)
+{
+    const QRectF design(QPointF(0, 0), QSizeF(designSize(sheet.kind)));
+    constexpr double Margin = 90;
+    switch (sheet.kind) {
+    case ProfileSheet::Bar:
+        return sheet.showHeader
+            ? design
+            : QRectF(0, BarRowLines.front() - Margin, BarWidth, BarGridBottom - BarRowLines.front() + 2 * Margin);
+    case ProfileSheet::Line:
+        return sheet.showHeader
+            ? design
+            : QRectF(0, LineRowLines.front() - Margin, LineWidth, SecondGridBottom - LineRowLines.front() + 2 * Margin);
+    case ProfileSheet::Paired: {
+        if (sheet.showSummaries && sheet.showCaveat)
+            return design;
+        const double top = sheet.showSummaries ? 300 : PairedRowLines.front() - Margin;
+        return QRectF(0, top, PairedWidth, PairedKeyTop + 2 * PairedKeyRow + 60 - top);
+    }
+    }
+    return design;
+}
+
 void ProfileRenderer::paint(QPainter &painter, const QRectF &target, const ProfileSheet &sheet)
 {
-    const QSizeF design = designSize(sheet.kind);
-    const double scale = qMin(target.width() / design.width(), target.height() / design.height());
+    const QRectF content = contentRect(sheet);
+    const double scale = qMin(target.width() / content.width(), target.height() / content.height());
     if (scale <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(target.left() + (target.width() - design.width() * scale) / 2,
-        target.top() + (target.height() - design.height() * scale) / 2);
+    painter.translate(target.left() + (target.width() - content.width() * scale) / 2,
+        target.top() + (target.height() - content.height() * scale) / 2);
     painter.scale(scale, scale);
-    painter.fillRect(
-        QRectF(QPointF(0, 0), design), sheet.background.isValid() ? sheet.background : defaultBackground(sheet.kind));
+    painter.translate(-content.topLeft());
+    painter.setClipRect(content, Qt::IntersectClip);
+    painter.fillRect(content, sheet.background.isValid() ? sheet.background : defaultBackground(sheet.kind));
     paintDesign(painter, sheet);
     painter.restore();
 }
@@ -289,8 +372,8 @@ void ProfileRenderer::paint(QPaintDevice *device, const ProfileSheet &sheet)
 
 QImage ProfileRenderer::image(const ProfileSheet &sheet, double scale)
 {
-    const QSize design = designSize(sheet.kind);
-    QImage img(qRound(design.width() * scale / Twips::PerPixel), qRound(design.height() * scale / Twips::PerPixel),
+    const QSizeF size = contentRect(sheet).size();
+    QImage img(qRound(size.width() * scale / Twips::PerPixel), qRound(size.height() * scale / Twips::PerPixel),
         QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     paint(&img, sheet);

@@ -17,9 +17,14 @@ class ProfileRenderer
 public:
     static QSize designSize(ProfileSheet::Kind kind); // twips
     static QColor defaultBackground(ProfileSheet::Kind kind);
+    // The part of the design the picture shows (twips): the whole window on
+    // screen; for paper or a document, from the chart's first line (or the
+    // paired chart's summary lines) to its last, without the empty bands
+    // where the window's header and buttons are.
+    static QRectF contentRect(const ProfileSheet &sheet);
 
-    // Paints the sheet into target (device units), centred and uniformly
-    // scaled.
+    // Paints the sheet's content into target (device units), centred and
+    // uniformly scaled.
     static void paint(QPainter &painter, const QRectF &target, const ProfileSheet &sheet);
     static void paint(QPaintDevice *device, const ProfileSheet &sheet);
 

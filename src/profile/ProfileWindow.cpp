@@ -5,6 +5,7 @@
 #include "profile/InterpretationPanel.h"
 #include "profile/RecordSetTafsirSource.h"
 #include "profile/SubjectSummary.h"
+#include "scoring/Unanswered.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/Twips.h"
@@ -27,6 +28,7 @@ ProfileWindow::ProfileWindow(ProfileSheet::Kind kind, bool stensInBoxes, bool cr
 {
     for (int i = 0; i <= 10; ++i)
         addLabel(QStringLiteral("Lbl8(%1)").arg(i));
+    addLabel(QStringLiteral("LblNo")); // the subject's unanswered items
     for (int k = 0; k < 16; ++k) {
         const QString name = QStringLiteral("Text2(%1)").arg(k);
         if (stensInBoxes)
@@ -150,6 +152,7 @@ void ProfileWindow::draw()
     followSubject();
     m_sheet.fields = holderTexts(QStringLiteral("Lbl8"), 0, 10);
     m_sheet.title = holderText(QStringLiteral("Lbl8(10)"));
+    m_sheet.unanswered = Unanswered::fromText(holderText(QStringLiteral("LblNo")));
     drawProfile();
     m_txtid->setPlainText(SubjectSummary::profileLine(m_sheet.fields));
     if (!m_sheet.title.isEmpty())
@@ -170,7 +173,8 @@ void ProfileWindow::closePanel()
 void ProfileWindow::generate()
 {
     RecordSetTafsirSource source(m_tafsir);
-    m_panel->setText(InterpretationGenerator::generate(interpretationValues(), source, blankLineAfterLast()));
+    m_panel->setText(InterpretationGenerator::generate(
+        interpretationValues(), source, blankLineAfterLast(), m_sheet.unanswered));
 }
 
 void ProfileWindow::loadSaved()

@@ -226,8 +226,8 @@ void FrmkLID::showChart(const QString &windowName, NormSet set, bool withSecondO
         for (int i = 0; i < 5; ++i)
             setControlText(chart, QString::fromLatin1(labels[i]), m_txthir[39 - i]->text());
     }
-    setControlText(chart, QStringLiteral("Lbl8(10)"),
-        set == NormSet::Iranian ? QStringLiteral("نمودار با هنجار ايراني") : QStringLiteral("نمودار با هنجار خارجي"));
+    setControlText(chart, QStringLiteral("Lbl8(10)"), chartTitle(set));
+    setControlText(chart, QStringLiteral("LblNo"), m_labelno->text());
     placeChart(chart);
     chart->show();
     chart->raise();
@@ -294,6 +294,7 @@ void FrmkLID::command10Click()
             setControlText(chart, QStringLiteral("Text2(%1)").arg(k), m_txthir[k]->text());
         for (int i = 0; i < 5; ++i)
             setControlText(chart, QStringLiteral("%1(0)").arg(QLatin1String(labels[i])), m_txthir[39 - i]->text());
+        setControlText(chart, QStringLiteral("LblNo(0)"), m_labelno->text());
     }
     if (!askPairedSubject(2))
         return;
@@ -304,6 +305,7 @@ void FrmkLID::command10Click()
         setControlText(chart, QStringLiteral("Text2(%1)").arg(31 - k), m_txthir[k]->text());
     for (int i = 0; i < 5; ++i)
         setControlText(chart, QStringLiteral("%1(1)").arg(QLatin1String(labels[i])), m_txthir[39 - i]->text());
+    setControlText(chart, QStringLiteral("LblNo(1)"), m_labelno->text());
     placeChart(chart);
     chart->show();
     chart->raise();

@@ -7,3 +7,9 @@ enum class NormSet { Iranian, Foreign };
 
 // "هنجار ايراني" / "هنجار خارجي"
 QString normSetCaption(NormSet set);
+
+// The title of a chart drawn against the norm set: "نمودار با هنجار ايراني" /
+// "نمودار با هنجار خارجي".
+QString chartTitle(NormSet set);
+// The paired chart's title (it always uses the Iranian norms).
+QString pairedChartTitle();

@@ -84,12 +84,14 @@ QList<Word> words(const QString &pdf, int page)
     return out;
 }
 
-QString squeezed(const QString &s)
+QString squeezed(const QString &s, bool keepLetters)
 {
     // Fonts map the Arabic yeh and kaf to the Persian letters' shapes, which
     // read back as the Persian letters: both count as the same here.
     static const QRegularExpression blanks(QStringLiteral("[\\s\\x{0640}$]"));
     QString out = withoutMarks(s).remove(blanks);
+    if (keepLetters)
+        return out;
     out.replace(QChar(0x064A), QChar(0x06CC))
         .replace(QChar(0x0649), QChar(0x06CC))
         .replace(QChar(0x0643), QChar(0x06A9));

@@ -25,7 +25,8 @@ struct Word {
 QList<Word> words(const QString &pdf, int page = 1);
 
 // For comparing texts a word processor has justified: NFKC, no direction
-// marks, no blanks, no tatweel, Arabic yeh and kaf as the Persian letters.
-QString squeezed(const QString &s);
+// marks, no blanks, no tatweel, and (unless keepLetters) Arabic yeh and kaf
+// as the Persian letters.
+QString squeezed(const QString &s, bool keepLetters = false);
 
 } // namespace PdfText

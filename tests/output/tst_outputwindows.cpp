@@ -2,6 +2,7 @@
 #include "output/ChartOutput.h"
 #include "output/ReportContent.h"
 #include "output/ReportPreview.h"
+#include "output/SaveDialog.h"
 #include "output/ScoringSheetPrint.h"
 #include "profile/ChartWindow.h"
 #include "profile/ChartWindows.h"
@@ -79,6 +80,8 @@ private:
     QTemporaryDir *m_documents = nullptr;
     QStringList m_opened;
     bool m_openerWorks = true;
+    QStringList m_proposed; // what the save dialog proposed
+    QStringList m_answers; // what it answers, in turn ("" cancels)
     int m_pdfs = 0;
 };
 
@@ -99,7 +102,13 @@ void TestOutputWindows::init()
     m_documents = new QTemporaryDir;
     m_opened.clear();
     m_openerWorks = true;
-    ChartOutput::setDocumentsFolder(m_documents->filePath("Documents"));
+    SaveDialog::forgetLastFolder(); // as after the program's start
+    m_proposed.clear();
+    m_answers.clear();
+    SaveDialog::setChooser([this](QWidget *, const QString &proposed) {
+        m_proposed << proposed;
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    });
     ChartOutput::setDocumentOpener([this](const QString &path) {
         m_opened << path;
         return m_openerWorks;
@@ -115,6 +124,7 @@ void TestOutputWindows::init()
 
 void TestOutputWindows::cleanup()
 {
+    SaveDialog::setChooser({});
     closePreviews();
     for (const char *n : { "Frm2", "frm3", "Frm4" })
         delete m_charts(QString::fromLatin1(n));
@@ -259,6 +269,10 @@ void TestOutputWindows::printFollowsTheSubjectShown()
     QVERIFY(text.contains("1402/05/05"));
 }
 
+// "خروجي Word ": the save dialog opens in the documents folder the first
+// time and where the last document went after that, with a name carrying
+// the subject's code; the document holds what the window shows; nothing is
+// left in the data folder.
 void TestOutputWindows::wordExport()
 {
     select("7");
@@ -266,17 +280,15 @@ void TestOutputWindows::wordExport()
     ChartWindow *w = chart("frm3");
     saveInterpretation(w, "تفسير سارا براي سند");
     click(w, "Cmdexit2");
-    QDir(m_documents->path()).mkpath("Documents");
-    const QString mine = m_documents->filePath("Documents/pallora16IR.docx");
-    QFile f(mine);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("an earlier document, edited since");
-    f.close();
+    const QString folder = m_documents->filePath("clients/sara");
+    QDir().mkpath(folder);
     const QImage before = w->grab().toImage();
     m_prompts->clear();
 
+    m_answers << folder + "/sara.docx";
     click(w, "Cmdword");
-    const QString path = m_documents->filePath("Documents/pallora16IR-2.docx");
+    QCOMPARE(m_proposed, QStringList { QDir(WordExport::documentsFolder()).filePath("pallora16IR-7.docx") });
+    const QString path = folder + "/sara.docx";
     QCOMPARE(m_opened, QStringList { path });
     QCOMPARE(m_prompts->messages.size(), 1);
     const auto &m = m_prompts->messages.first();
@@ -286,39 +298,52 @@ void TestOutputWindows::wordExport()
     QVERIFY(m.text.contains(QDir::toNativeSeparators(path)));
     QVERIFY(m.text.endsWith("\n\n. ساخته شد"));
     QCOMPARE(m.text.count('\n'), 3);
-    QFile kept(mine);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("an earlier document, edited since"));
     QCOMPARE(w->grab().toImage(), before);
     QVERIFY(!QGuiApplication::overrideCursor());
+    // No picture file is left beside the data.
+    QCOMPARE(QDir(m_folder->path()).entryList({ "*.bmp" }, QDir::Files), QStringList());
 
-    // The picture file beside the data, named after the subject.
-    QImageReader bmp(m_folder->file("7.bmp"));
-    QCOMPARE(bmp.format(), QByteArray("bmp"));
-    QCOMPARE(bmp.size(), w->picture(ChartWindow::ForDocument).size());
-    // The document holds the summary line and the saved interpretation.
+    // The document holds the summary line, the chart's title with its norm
+    // set, the unanswered items and the saved interpretation.
     const WordExport::Content c = ChartOutput::documentContent(w);
-    QVERIFY(c.text.startsWith(w->summaryText() + "\r\n\r\n"));
-    QVERIFY(c.text.endsWith("تفسير سارا براي سند"));
-    QCOMPARE(c.picture.width(), 2 * w->picture(ChartWindow::ForDocument).width());
+    QCOMPARE(c.summary, w->summaryText());
+    QCOMPARE(c.title, QStringLiteral("نمودار با هنجار ايراني"));
+    QCOMPARE(c.notes, QStringList { QStringLiteral("سوالهاي بي پاسخ: 0 از 187") });
+    QCOMPARE(c.interpretation, QStringLiteral("تفسير سارا براي سند"));
+    QCOMPARE(c.testDate, QStringLiteral("1403/01/17"));
+    QCOMPARE(c.clinic.name, QStringLiteral("مرکز مشاوره آرامش"));
+
+    // Cancelled: nothing written, nothing said.
+    m_prompts->clear();
+    m_opened.clear();
+    click(w, "Cmdword");
+    QCOMPARE(m_proposed.last(), folder + "/pallora16IR-7.docx"); // where the last one went
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_prompts->messages.isEmpty());
 
     // No program to open it: written all the same, and the user is told where.
     m_openerWorks = false;
-    m_prompts->clear();
+    m_answers << folder + "/second";
     click(w, "Cmdword");
-    QVERIFY(QFile::exists(m_documents->filePath("Documents/pallora16IR-3.docx")));
+    QVERIFY(QFile::exists(folder + "/second.docx")); // the suffix is added
     QVERIFY(m_prompts->messages.first().text.contains("پيدا نشد"));
 
-    // The paired chart: the picture only, four line breaks in the message.
+    // The paired chart: both codes in the name, the picture and the notes.
     m_prompts->inputs << "7"
                       << "8";
     click(m_scoring, "Command10");
     m_prompts->clear();
     m_openerWorks = true;
+    m_answers << folder + "/pair.docx";
     click(chart("Frm4"), "Cmdword");
+    QCOMPARE(m_proposed.last(), folder + "/pallora16IR-7-8.docx");
     QCOMPARE(m_prompts->messages.first().text.count('\n'), 4);
-    QVERIFY(ChartOutput::documentContent(chart("Frm4")).text.isEmpty());
-    QVERIFY(QFile::exists(m_folder->file("8.bmp")));
+    const WordExport::Content paired = ChartOutput::documentContent(chart("Frm4"));
+    QVERIFY(paired.summary.isEmpty() && paired.interpretation.isEmpty());
+    QCOMPARE(paired.title, QStringLiteral("نمودار زوجي با هنجار ايراني"));
+    QCOMPARE(paired.notes.size(), 2);
+    QVERIFY(QFile::exists(folder + "/pair.docx"));
+    QCOMPARE(QDir(m_folder->path()).entryList({ "*.bmp" }, QDir::Files), QStringList());
 }
 
 void TestOutputWindows::wordExportThatCannotBeWritten()
@@ -331,6 +356,7 @@ void TestOutputWindows::wordExportThatCannotBeWritten()
     blocker.close();
     const QImage before = w->grab().toImage();
     m_prompts->clear();
+    m_answers << m_documents->filePath("Documents/x.docx");
     click(w, "Cmdword");
     QCOMPARE(m_prompts->messages.size(), 1);
     QCOMPARE(m_prompts->messages.first().icon, QMessageBox::Critical);
@@ -341,6 +367,8 @@ void TestOutputWindows::wordExportThatCannotBeWritten()
     QVERIFY(!QGuiApplication::overrideCursor());
     // The window still works: the next export, once the folder can be written, goes through.
     QVERIFY(blocker.remove());
+    QVERIFY(QDir().mkpath(m_documents->filePath("Documents")));
+    m_answers << m_documents->filePath("Documents/x.docx");
     click(w, "Cmdword");
     QCOMPARE(m_opened.size(), 1);
 }
@@ -376,6 +404,7 @@ void TestOutputWindows::scoringSheet()
     QCOMPARE(shown.firstName, QStringLiteral("رضا علي"));
     QCOMPARE(shown.clinicName, expected.clinicName);
     QCOMPARE(shown.address, expected.address);
+    QCOMPARE(shown.unanswered, 0); // the scoring window's count, printed with the scores
     const QString text = PdfText::squeezed(PdfText::text(pdfOf(previews().first())));
     QVERIFY(text.contains(PdfText::squeezed("رضا علي")));
     QVERIFY(text.contains("44"));
@@ -399,6 +428,7 @@ void TestOutputWindows::savePdfFromThePreview()
     QVERIFY(save);
     delete m_prompts; // real dialogs from here on
     m_prompts = nullptr;
+    SaveDialog::setChooser({});
 
     const QString folder = m_documents->path();
     const QString earlier = folder + "/report.pdf";
@@ -411,10 +441,13 @@ void TestOutputWindows::savePdfFromThePreview()
         return kept.open(QIODevice::ReadOnly) && kept.readAll() == "an earlier report";
     };
     // The name typed without its suffix: the dialog has nothing to ask about.
+    // What each dialog proposed first: its folder and name.
+    QStringList proposed;
     auto typeName = [&](const QString &path) {
-        GuiTest::whenShown<QFileDialog>([path](QFileDialog *d) {
+        GuiTest::whenShown<QFileDialog>([path, &proposed](QFileDialog *d) {
             auto *name = d->findChild<QLineEdit *>("fileNameEdit");
             QVERIFY(name);
+            proposed << d->directory().filePath(name->text());
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
@@ -434,6 +467,8 @@ void TestOutputWindows::savePdfFromThePreview()
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes[0].contains(QDir::toNativeSeparators(earlier)));
     QVERIFY(earlierKept());
+    // The first dialog after the start: the documents folder, the subject's code.
+    QCOMPARE(proposed, QStringList { QDir(WordExport::documentsFolder()).filePath("pallora-sheet-8.pdf") });
 
     // Yes: replaced by the sheet, and the notice says so.
     boxes.clear();
@@ -445,14 +480,19 @@ void TestOutputWindows::savePdfFromThePreview()
     });
     save->trigger();
     QCOMPARE(boxes, QStringList({ boxes.value(0), QStringLiteral("فايل PDF ذخيره شد") }));
+    QCOMPARE(proposed.size(), 2);
+    QCOMPARE(proposed.last(), proposed.first()); // the first one was not saved
     QCOMPARE(PdfText::pageCount(earlier), 1);
     QVERIFY(PdfText::squeezed(PdfText::text(earlier)).contains(PdfText::squeezed("مرکز مشاوره آرامش")));
 
     // A folder that is not there: told, nothing written, the preview stays.
     boxes.clear();
     const QString missing = folder + "/missing/sheet.pdf";
-    ReportPreview::setFileChooser([&](QWidget *, const QString &) { return missing; });
-    const auto fileDialogBack = qScopeGuard([] { ReportPreview::setFileChooser({}); });
+    SaveDialog::setChooser([&](QWidget *, const QString &p) {
+        proposed << p;
+        return missing;
+    });
+    const auto fileDialogBack = qScopeGuard([] { SaveDialog::setChooser({}); });
     answer(QMessageBox::Ok);
     save->trigger();
     QCOMPARE(boxes.size(), 1);
@@ -460,6 +500,7 @@ void TestOutputWindows::savePdfFromThePreview()
     QVERIFY(boxes[0].contains(QDir::toNativeSeparators(missing)));
     QVERIFY(!QFileInfo::exists(missing));
     QVERIFY(preview->isVisible());
+    QCOMPARE(proposed.last(), folder + "/pallora-sheet-8.pdf"); // where the last one went
 }
 
 // With PALLORA_SCREENSHOT_DIR set: the print preview of every report.

@@ -137,8 +137,11 @@ void TestReportCli::document()
     QuaZipFile f(&zip);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(f.readAll());
-    QVERIFY(xml.contains("تفسير ذخيره شده سارا"));
-    QVERIFY(xml.contains("کدآزمودني: 7"));
+    // In Persian letters, with the chart's norm set and the unanswered items.
+    QVERIFY(xml.contains("تفسیر ذخیره شده سارا"));
+    QVERIFY(xml.contains("کدآزمودنی: 7"));
+    QVERIFY(xml.contains("نمودار با هنجار خارجی"));
+    QVERIFY(xml.contains("سوالهای بی پاسخ:"));
 }
 
 void TestReportCli::refusals_data()

@@ -111,24 +111,34 @@ QString TestReportPages::writePdf(const ReportBook &book)
 void TestReportPages::profileReport_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("norms");
     QTest::addColumn<QString>("clinicName");
     QTest::addColumn<bool>("showLogo");
-    QTest::newRow("bar, logo shown") << int(ProfileSheet::Bar) << "مرکز مشاوره آرامش" << true;
-    QTest::newRow("line, logo flag off") << int(ProfileSheet::Line) << "مرکز مشاوره آرامش" << false;
-    QTest::newRow("paired, no clinic name") << int(ProfileSheet::Paired) << "" << true;
+    QTest::addColumn<int>("unanswered"); // subject 1's; subject 2 of the paired chart leaves 40
+    QTest::newRow("bar, foreign, logo shown")
+        << int(ProfileSheet::Bar) << int(NormSet::Foreign) << "مرکز مشاوره آرامش" << true << 0;
+    QTest::newRow("bar, Iranian, too many unanswered")
+        << int(ProfileSheet::Bar) << int(NormSet::Iranian) << "مرکز مشاوره آرامش" << true << 13;
+    QTest::newRow("line, foreign, logo flag off")
+        << int(ProfileSheet::Line) << int(NormSet::Foreign) << "مرکز مشاوره آرامش" << false << 12;
+    QTest::newRow("paired, no clinic name") << int(ProfileSheet::Paired) << int(NormSet::Iranian) << "" << true << 3;
 }
 
 void TestReportPages::profileReport()
 {
     QFETCH(int, kind);
+    QFETCH(int, norms);
     QFETCH(QString, clinicName);
     QFETCH(bool, showLogo);
-    const SubjectRecord one = subject("12", "سارا", "زن", 7);
-    const SubjectRecord two = subject("15", "رضا", "مرد", 5);
+    QFETCH(int, unanswered);
+    SubjectRecord one = subject("12", "سارا", "زن", 7);
+    SubjectRecord two = subject("15", "رضا", "مرد", 5);
+    one.unanswered = unanswered;
+    two.unanswered = 40;
     const ClinicDetails c = clinic(clinicName, showLogo);
     ProfileReport r = kind == ProfileSheet::Paired
         ? ReportContent::pairedReport(one, two, c)
-        : ReportContent::profileReport(ProfileSheet::Kind(kind), NormSet::Foreign, one, c);
+        : ReportContent::profileReport(ProfileSheet::Kind(kind), NormSet(norms), one, c);
     if (kind != ProfileSheet::Paired)
         r.interpretation = "تفسير ذخيره شده آزمودني دوازده\r\nپاراگراف دوم تفسير";
     ReportBook book;
@@ -155,13 +165,40 @@ void TestReportPages::profileReport()
     QVERIFY(contains(text, "نمرات تراز شده"));
     QVERIFY(contains(text, "جسور - ترسو"));
     QCOMPARE(PdfText::imageCount(pdf), showLogo ? 1 : 0);
+    // The chart's title names its norm set; the items left unanswered are
+    // told, and past the limit that the profile may not be valid.
+    const QString title = kind == ProfileSheet::Paired ? QStringLiteral("نمودار زوجي با هنجار ايراني")
+        : norms == int(NormSet::Iranian)               ? QStringLiteral("نمودار با هنجار ايراني")
+                                                       : QStringLiteral("نمودار با هنجار خارجي");
+    QVERIFY(contains(text, title));
+    QVERIFY(!contains(text, norms == int(NormSet::Iranian) ? "هنجار خارجي" : "هنجار ايراني"));
+    const QString plain = PdfText::squeezed(text).remove(':');
+    QVERIFY(plain.contains(PdfText::squeezed(QStringLiteral("سوالهاي بي پاسخ %1 از 187").arg(unanswered))));
+    QCOMPARE(contains(text, "ممکن است معتبر نباشد"), unanswered > 12 || kind == ProfileSheet::Paired);
     if (kind == ProfileSheet::Paired) {
-        QVERIFY(!contains(text, "تفسير"));
-        QVERIFY(!contains(text, "نمودار با هنجار")); // the title is not part of the picture
+        QVERIFY(!contains(text, "تفسير ذخيره شده"));
+        QVERIFY(plain.contains(PdfText::squeezed(QStringLiteral("آزمودني2 سوالهاي بي پاسخ 40 از 187"))));
+        QVERIFY(plain.contains(PdfText::squeezed(QStringLiteral("سوال از 187 سوال بي پاسخ مانده است"))));
+        // The key names each subject by code and name.
+        QVERIFY(plain.contains(PdfText::squeezed(QStringLiteral("آزمودني1 کد 12"))));
+        QVERIFY(plain.contains(PdfText::squeezed(QStringLiteral("آزمودني2 کد 15"))));
+        QVERIFY(plain.contains(PdfText::squeezed(QStringLiteral("رضا کريمي"))));
     } else {
         QVERIFY(contains(text, "تفسير ذخيره شده آزمودني دوازده"));
         QVERIFY(contains(text, "پاراگراف دوم تفسير"));
     }
+    // The chart starts right under the summary line and its title: no empty
+    // band where the window's header was.  (From the summary's last line,
+    // with the age "31", to the grid's column numbers.)
+    double summaryBottom = 0, gridNumbers = 1e9;
+    for (const PdfText::Word &w : PdfText::words(pdf)) {
+        if (w.text == QStringLiteral("31"))
+            summaryBottom = qMax(summaryBottom, w.box.bottom());
+        if (w.text == QStringLiteral("10"))
+            gridNumbers = qMin(gridNumbers, w.box.top());
+    }
+    QVERIFY2(summaryBottom > 0 && gridNumbers > summaryBottom && gridNumbers - summaryBottom < 70,
+        qPrintable(QStringLiteral("%1 %2").arg(summaryBottom).arg(gridNumbers)));
 }
 
 void TestReportPages::longInterpretationGoesOn()
@@ -200,6 +237,7 @@ void TestReportPages::scoringSheetCells()
         s.raw[k] = QString::number(k + 2);
     s.raw[3] = ""; // a factor without points
     s.secondOrder = { "7", "0", "-1", "5", "10", "3", "2", "8" };
+    s.unanswered = 14;
     ReportBook book;
     book.add(s);
     const QString pdf = writePdf(book);
@@ -208,7 +246,9 @@ void TestReportPages::scoringSheetCells()
     const QString text = PdfText::text(pdf);
     for (const QString &t : { s.clinicName, s.firstName, s.lastName, s.education, s.address,
              QStringLiteral("تست شخصيتي 16 عاملي پالورا"), QStringLiteral("عوامل مرتبه دوم"),
-             QStringLiteral("هنجار ايراني"), QStringLiteral("هنجار خارجي"), QStringLiteral("نمره خام") })
+             QStringLiteral("هنجار ايراني"), QStringLiteral("هنجار خارجي"), QStringLiteral("نمره خام"),
+             QStringLiteral("سوالهاي بي پاسخ"), QStringLiteral("14 سوال از 187 سوال بي پاسخ مانده است"),
+             QStringLiteral("ممکن است معتبر نباشد") })
         QVERIFY2(contains(text, t), qPrintable(t));
 
     // Every value in its own cell: map the design cells onto the page.
@@ -245,6 +285,7 @@ void TestReportPages::sheetFromTheDataFolder()
     QVERIFY(SubjectRecord::load("31", &s31, &error));
     QCOMPARE(s30.unanswered, 187);
     const ScoringSheet a = ReportContent::scoringSheet(s30, ClinicDetails());
+    QCOMPARE(a.unanswered, 187);
     QCOMPARE(a.raw, QStringList(QVector<QString>(16).toList()));
     QCOMPARE(a.secondOrder, QStringList(QVector<QString>(8).toList()));
     QCOMPARE(a.iranian.size(), 16);

@@ -1,12 +1,15 @@
+#include "profile/ChartGeometry.h"
 #include "profile/ChartWindows.h"
 #include "profile/Frm2.h"
 #include "profile/Frm4.h"
 #include "profile/InterpretationGenerator.h"
 #include "profile/InterpretationPanel.h"
 #include "profile/RecordSetTafsirSource.h"
+#include "profile/ProfileRenderer.h"
 #include "profile/SubjectSummary.h"
 #include "profile/frm3.h"
 #include "scoring/FrmkLID.h"
+#include "scoring/Unanswered.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "support/GuiTest.h"
@@ -18,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace
 {
@@ -120,6 +124,8 @@ private slots:
     void leavingWithUnsavedInterpretation();
     void refilledByTheScoringWindowAsAPerson();
     void pairedChart();
+    void unansweredItemsReachTheChart_data();
+    void unansweredItemsReachTheChart();
     void screenshots();
 };
 
@@ -629,10 +635,109 @@ void TestChartWindows::pairedChart()
     QCOMPARE(w->summaryText(), SubjectSummary::pairedText(line1, line2).replace("\r\n", "\n"));
     QCOMPARE(w->findChild<QLabel *>("LblN2(9)")->text(), Stens[9]);
 
+    // Read without colour: subject 1's line solid, subject 2's dashed, in the
+    // chart and in the key that names both (on paper, where their summary
+    // lines are left out, too).
+    const ProfileSheet paper = w->pictureSheet(ChartWindow::ForPrint);
+    QCOMPARE(paper.fields2.mid(0, 3), f2.mid(0, 3));
+    const QImage grey = w->picture(ChartWindow::ForPrint).convertToFormat(QImage::Format_Grayscale8);
+    const double top = ProfileRenderer::contentRect(paper).top();
+    // Light and dark pieces met along a line of the picture (twips).
+    auto pieces = [&](double x1, double x2, double y) {
+        int changes = 0;
+        bool dark = false;
+        for (int x = qRound(x1 / 15); x <= qRound(x2 / 15); ++x) {
+            const bool d = qGray(grey.pixel(x, qRound((y - top) / 15))) < 200;
+            changes += x > qRound(x1 / 15) && d != dark;
+            dark = d;
+        }
+        return changes;
+    };
+    using namespace ChartGeometry;
+    const double keyX1 = PairedKeySampleRight - 700, keyX2 = PairedKeySampleRight - 20;
+    QCOMPARE(pieces(keyX1, keyX2, PairedKeyTop + PairedKeyRow / 2), 0); // subject 1: one solid stroke
+    QVERIFY(pieces(keyX1, keyX2, PairedKeyTop + PairedKeyRow * 1.5) >= 4); // subject 2: dashes
+    // Subject 2's line is dashed along its length (H to I: 10 to 1, a long
+    // segment clear of subject 1's).
+    const ProfileLayout::Segment &s2 = l.profile(1)[6];
+    int changes = 0;
+    bool dark = false;
+    for (double t = 0.1; t <= 0.9; t += 0.01) {
+        const double x = s2.x1 + t * (s2.x2 - s2.x1), y = s2.y1 + t * (s2.y2 - s2.y1);
+        const bool d = qGray(grey.pixel(qRound(x / 15), qRound((y - top) / 15))) < 200;
+        changes += t > 0.1 && d != dark;
+        dark = d;
+    }
+    QVERIFY2(changes >= 4, qPrintable(QString::number(changes)));
+
     scoring.window.hide();
     button(w, "Command6")->click();
     QVERIFY(scoring.window.isVisible());
     QTRY_VERIFY(w.isNull());
+}
+
+// The scoring window hands the chart windows the count of unanswered
+// items; past the limit the chart says the profile may not be valid and the
+// generator writes only that.
+void TestChartWindows::unansweredItemsReachTheChart_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("unanswered");
+    QTest::newRow("bar profile, 12 unanswered") << "Command1" << 12;
+    QTest::newRow("bar profile, every item unanswered") << "Command7" << 187;
+    QTest::newRow("line profile, 13 unanswered") << "Command8" << 13;
+}
+
+void TestChartWindows::unansweredItemsReachTheChart()
+{
+    QFETCH(QString, command);
+    QFETCH(int, unanswered);
+    TestDataFolder folder;
+    QVERIFY(folder.addSubject("7"));
+    for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
+        QStringList set;
+        for (int n = unanswered + 1; n <= 187; ++n)
+            if (Schema::itemPlace(n).table == table)
+                set << QStringLiteral("\"%1\" = '2'").arg(n);
+        if (!set.isEmpty())
+            QVERIFY(folder.exec(Schema::MainFile,
+                QStringLiteral("UPDATE %1 SET %2 WHERE Code = '7'").arg(table, set.join(QLatin1Char(',')))));
+    }
+    PromptRecorder prompts;
+    QWidget main;
+    auto *scoring = new FrmkLID(&main);
+    scoring->setChartWindowFactory(ChartWindows::factory(scoring));
+    scoring->show();
+    prompts.inputs << "7";
+    scoring->findChild<QPushButton *>("Command5")->click();
+    scoring->findChild<QPushButton *>(command)->click();
+    QPointer<ProfileWindow> chart;
+    const auto closeAll = qScopeGuard([&] {
+        if (chart)
+            chart->panel()->setText(QString()); // nothing to ask about on closing
+        delete chart;
+        delete scoring;
+    });
+    QTRY_VERIFY((chart = qobject_cast<ProfileWindow *>(QApplication::activeWindow())));
+    QCOMPARE(chart->sheet().unanswered, unanswered);
+    const bool tooMany = unanswered > Unanswered::Limit;
+    QCOMPARE(chart->sheet().caveats().size(), tooMany ? 1 : 0);
+    // On screen, the caveat in red under the chart's (maroon) title, above
+    // the grid.
+    const QImage shown = chart->grab().toImage();
+    int red = 0;
+    for (int y = 900 / 15; y < 1460 / 15; ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            red += c.red() >= 150 && c.green() < 60 && c.blue() < 60;
+        }
+    QCOMPARE(red > 30, tooMany);
+    button(chart, "CmdTaf")->click();
+    button(chart, "CmdTafneu")->click();
+    const QString text = chart->panel()->text();
+    QCOMPARE(text.startsWith(InterpretationGenerator::warning()), !tooMany);
+    if (tooMany)
+        QCOMPARE(text.trimmed(), Unanswered::caveat(unanswered));
 }
 
 // Pictures of the three windows; written to PALLORA_SCREENSHOT_DIR when set.

@@ -1,6 +1,7 @@
 #include "profile/InterpretationGenerator.h"
 #include "profile/RecordSetTafsirSource.h"
 #include "profile/SavedInterpretation.h"
+#include "scoring/Unanswered.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "support/TestDataFolder.h"
@@ -63,6 +64,8 @@ private slots:
     void secondOrderBands_data();
     void secondOrderBands();
     void missingRowsKeepTheLayout();
+    void tooManyUnansweredGetsOnlyTheCaveat_data();
+    void tooManyUnansweredGetsOnlyTheCaveat();
     void paragraphsFromTheTafsirTable();
     void savedInterpretationRowLifecycle();
     void savedInterpretationWriteFailure();
@@ -171,6 +174,38 @@ void TestInterpretation::secondOrderBands()
     QStringList values = normals(21);
     values[18] = value;
     QCOMPARE(paragraphs(InterpretationGenerator::generate(values, source, true))[18], paragraph);
+}
+
+// Past the limit of unanswered items the generator writes that the
+// profile may not be valid, and nothing else: stens of 1 from a blank
+// protocol get no "low" paragraphs.
+void TestInterpretation::tooManyUnansweredGetsOnlyTheCaveat_data()
+{
+    QTest::addColumn<int>("unanswered");
+    QTest::addColumn<bool>("narrative");
+    QTest::newRow("unknown") << -1 << true;
+    QTest::newRow("none") << 0 << true;
+    QTest::newRow("at the limit") << Unanswered::Limit << true;
+    QTest::newRow("one more") << Unanswered::Limit + 1 << false;
+    QTest::newRow("every item") << 187 << false;
+}
+
+void TestInterpretation::tooManyUnansweredGetsOnlyTheCaveat()
+{
+    QFETCH(int, unanswered);
+    QFETCH(bool, narrative);
+    QCOMPARE(Unanswered::Limit, 12);
+    MapSource source;
+    const QStringList ones(16, QStringLiteral("1"));
+    for (bool line : { false, true }) {
+        const QString text = InterpretationGenerator::generate(ones, source, line, unanswered);
+        QCOMPARE(text.contains("down 1"), narrative);
+        QCOMPARE(text.startsWith(InterpretationGenerator::warning()), narrative);
+        if (!narrative) {
+            QCOMPARE(text, Unanswered::caveat(unanswered) + CRLF);
+            QVERIFY(text.contains(QString::number(unanswered)));
+        }
+    }
 }
 
 void TestInterpretation::missingRowsKeepTheLayout()
