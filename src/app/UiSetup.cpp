@@ -6,10 +6,30 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QTranslator>
 
 namespace UiSetup
 {
+
+namespace
+{
+// A mnemonic's underline breaks the joining of Persian letters ("بـله" for
+// "&بله", as Qt's own Persian words have it): no underline is drawn, and
+// Alt with the letter still presses the button.
+class NoMnemonicUnderline : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_UnderlineShortcut)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
 
 void apply(QApplication &app)
 {
@@ -25,6 +45,7 @@ void apply(QApplication &app)
     else
         delete qtWords;
     app.setFont(Fonts::nazanin(11, false));
+    QApplication::setStyle(new NoMnemonicUnderline(QApplication::style()->name()));
     ScreenFit::install(app);
 }
 

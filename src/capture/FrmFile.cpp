@@ -251,7 +251,9 @@ void FrmFile::readWorkbook()
         return;
     }
     if (r.outcome != AnswerWorkbook::Outcome::Read) {
-        Prompts::message(this, QMessageBox::Information, QStringLiteral("Error A4"), errorA4Text());
+        // The design's text, then what really went wrong.
+        Prompts::message(this, QMessageBox::Information, QStringLiteral("Error A4"),
+            errorA4Text() + QLatin1Char('\n') + QStringLiteral("علت: ") + r.detail);
         return;
     }
     for (int i = 0; i < Schema::ItemCount; ++i)

@@ -58,7 +58,7 @@ QString backupFolder()
 
 QString defaultFileName(const QString &date, const QString &time)
 {
-    return QStringLiteral("Pallora") + tr("در تاريخ") + date + tr(" ساعت)") + time + QStringLiteral(").") + Extension;
+    return tr("پالورا در تاريخ ") + date + tr(" ساعت (") + time + QStringLiteral(").") + Extension;
 }
 
 QString destinationProblem(const QString &path)

@@ -19,8 +19,11 @@ QString databasePath();
 // "Back" under the data folder, created when missing.
 QString backupFolder();
 
-// "Pallora" + "در تاريخ" + date + " ساعت)" + time + ")" + ".mdbB", the date
-// in the form 1403.1.17 and the time as h.mm.
+// "پالورا در تاريخ 1403.1.17 ساعت (9.05).mdbB": the date in the form
+// 1403.1.17 and the time as h.mm.  It begins with a Persian word and its
+// brackets open and close in reading order, so that a file dialog's name
+// field (laid out by the name's first letter) shows it right to left as one
+// line.
 QString defaultFileName(const QString &date, const QString &time);
 
 // Why a path cannot take a backup (a file of the data folder, a folder, a

@@ -215,7 +215,11 @@ void Frmbackup::restore()
     const Backup::RestoreResult r = Backup::restoreDatabase(source, copyOptions(), m_clock());
     setCopying(false);
     if (r.ok) {
-        Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("بازيابي اطلاعات انجام شد"));
+        QString done = QStringLiteral("بازيابي اطلاعات انجام شد");
+        if (!r.safetyCopy.isEmpty())
+            done += QStringLiteral("\n\n") + QStringLiteral("اطلاعات پيش از بازيابي در پوشه Back نگه داشته شد:")
+                + QLatin1Char('\n') + DataFolder::displayPath(QFileInfo(r.safetyCopy).fileName());
+        Prompts::message(this, QMessageBox::NoIcon, AppTitle, done);
         ProgramEnd::now();
         return;
     }

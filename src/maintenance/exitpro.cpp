@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 
 namespace
 {
@@ -82,6 +83,21 @@ exitpro::exitpro(MainWindowFactory showMainWindow, QWidget *parent)
     m_c1 = picture("c1", buttonPicture(false, false, cancelPlace.size()), cancelPlace);
     m_c2 = picture("c2", buttonPicture(false, true, cancelPlace.size()), cancelPlace);
     showNormalPictures();
+
+    // The "×" at the left end of the drawn title bar closes the window as a
+    // title bar's close box does: back to the program, as cancel.
+    auto *closeBox = new QToolButton(this);
+    closeBox->setObjectName(QStringLiteral("CloseBox"));
+    closeBox->setText(QStringLiteral("×"));
+    closeBox->setToolTip(QStringLiteral("بستن"));
+    closeBox->setAutoRaise(true);
+    closeBox->setCursor(Qt::PointingHandCursor);
+    closeBox->setFocusPolicy(Qt::NoFocus);
+    closeBox->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; font-size: 15px; }"
+                                           "QToolButton:hover { background-color: #c42b1c; }"));
+    const int titleHeight = Twips::toPx(420);
+    closeBox->setGeometry(0, 0, titleHeight + 6, titleHeight);
+    connect(closeBox, &QToolButton::clicked, this, &exitpro::cancel);
 
     // Esc does what the confirm picture does.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -179,11 +195,6 @@ void exitpro::paintEvent(QPaintEvent *)
     p.setFont(Fonts::titr(11));
     p.drawText(title.adjusted(8, 0, -10, 0), Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute,
         QStringLiteral("خروج از برنامه"));
-    // A mock close box at the left end of the title bar.
-    const QRect box(6, (title.height() - 16) / 2, 16, 16);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 1.6));
-    p.drawLine(box.topLeft() + QPoint(4, 4), box.bottomRight() - QPoint(4, 4));
-    p.drawLine(box.topRight() + QPoint(-4, 4), box.bottomLeft() + QPoint(4, -4));
 
     p.setPen(Ink);
     p.setFont(Fonts::nazanin(12, true));

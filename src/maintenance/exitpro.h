@@ -11,7 +11,8 @@ class QTimer;
 // background (a title bar and the question) drawn here, with the check box
 // "make a backup" and two picture buttons.  Confirming ends the program, or
 // with the box ticked opens the backup window; cancelling brings back a
-// freshly loaded main window.  Esc confirms.
+// freshly loaded main window, and so does the "×" of its drawn title bar.
+// Esc confirms.
 class exitpro : public QWidget
 {
     Q_OBJECT

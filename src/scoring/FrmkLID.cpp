@@ -104,7 +104,8 @@ void FrmkLID::selectAnswers(const QString &code)
 
 // Counts the items whose box is empty into Labelno (the count of the
 // subject on display, not of every subject chosen since the window opened)
-// and returns their numbers, each written as " n  ".
+// and returns their numbers, each written as " n  ", led by a right-to-left
+// mark: a line of numbers alone would otherwise run left to right.
 QString FrmkLID::unansweredList()
 {
     QString list;
@@ -116,7 +117,7 @@ QString FrmkLID::unansweredList()
         list += QLatin1Char(' ') + QString::number(n) + QStringLiteral("  ");
     }
     m_labelno->setText(QString::number(count));
-    return list;
+    return list.isEmpty() ? list : QChar(0x200F) + list;
 }
 
 void FrmkLID::command5Click()

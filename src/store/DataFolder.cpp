@@ -20,6 +20,8 @@ QString DataFolder::resolve(const QString &commandLineDir, const QString &execut
 {
     if (!commandLineDir.isEmpty())
         return QDir(commandLineDir).absolutePath();
+    if (const QString fromEnvironment = qEnvironmentVariable(EnvironmentVariable); !fromEnvironment.isEmpty())
+        return QDir(fromEnvironment).absolutePath();
     if (!executableDir.isEmpty() && QFileInfo::exists(QDir(executableDir).filePath(Schema::MainFile)))
         return QDir(executableDir).absolutePath();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -7,9 +7,11 @@
 class DataFolder
 {
 public:
-    // --data-dir wins; else the executable's folder when it already holds the
-    // data; else the per-user application data folder.
+    // --data-dir wins; else the folder named by PALLORA_DATA; else the
+    // executable's folder when it already holds the data; else the per-user
+    // application data folder.
     static QString resolve(const QString &commandLineDir, const QString &executableDir);
+    static constexpr const char *EnvironmentVariable = "PALLORA_DATA";
 
     static void setCurrent(const QString &folder);
     static QString current();

@@ -10,6 +10,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLockFile>
@@ -109,6 +110,7 @@ private slots:
     void docxHandlers();
     void vendorLinks_data();
     void vendorLinks();
+    void buttonsDrawNoMnemonicUnderline();
 };
 
 void TestStartup::officeCheck_data()
@@ -302,6 +304,31 @@ void TestStartup::docxHandlers()
     if (!file.isEmpty())
         writeFile(apps.filePath(file), content);
     QCOMPARE(OfficeCheck::docxHandlerIn({ apps.path(), apps.filePath(QStringLiteral("missing")) }), found);
+}
+
+// A button's mnemonic ("&بله", as Qt's Persian words have it) draws no
+// underline, which would break the joining of the letters: the button reads
+// exactly as its word without the ampersand.
+void TestStartup::buttonsDrawNoMnemonicUnderline()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("پيام"), QStringLiteral("آيا مطمئن هستيد؟"),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QAbstractButton *no = box.button(QMessageBox::No);
+    QVERIFY(no->text().contains('&'));
+    QWidget twinParent;
+    twinParent.setLayoutDirection(no->layoutDirection());
+    QPushButton twin(QString(no->text()).remove('&'), &twinParent);
+    twin.setAutoDefault(true);
+    twin.setFocusPolicy(Qt::NoFocus); // drawn as the box's unfocused button
+    twin.setFont(no->font());
+    twin.resize(no->size());
+    twinParent.resize(no->size());
+    twinParent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&twinParent));
+    QCOMPARE(no->grab().toImage(), twin.grab().toImage());
 }
 
 void TestStartup::vendorLinks_data()

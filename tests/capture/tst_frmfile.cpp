@@ -224,11 +224,15 @@ void TestFrmFile::readingAWorkbook()
     const QString text = m_prompts->messages[0].text;
     auto *summary = child<QLabel>(m_window, "LblSummary");
     if (title == QLatin1String("Error A4")) {
+        // The design's six lines, then the real reason.
         const QStringList lines = text.split('\n');
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), 7);
         QCOMPARE(lines[0], QStringLiteral("نام فايل و فولدري كه فايل اكسل را انتخاب ميكنيد نبايد فارسي باشد"));
         QCOMPARE(lines[3], QString());
         QCOMPARE(lines[4], QStringLiteral(" آدرس سايت "));
+        QVERIFY(lines[6].startsWith(QStringLiteral("علت: ")));
+        QCOMPARE(lines[6], QStringLiteral("علت: ") + AnswerWorkbook::read(file).detail);
+        QVERIFY(lines[6].size() > 10);
     }
     if (!canSave) {
         QCOMPARE(m_window->heldAnswers(), before);

@@ -254,7 +254,7 @@ void TestBackup::destinationProblems()
 void TestBackup::defaultFileName()
 {
     QCOMPARE(Backup::defaultFileName(QStringLiteral("1403.1.17"), QStringLiteral("9.05")),
-        QStringLiteral("Palloraدر تاريخ1403.1.17 ساعت)9.05).mdbB"));
+        QStringLiteral("پالورا در تاريخ 1403.1.17 ساعت (9.05).mdbB"));
 }
 
 void TestBackup::restoreRefuses_data()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 // The exit window, reached from the main window as a person leaves it.
 class TestExitWindow : public QObject
@@ -23,6 +24,7 @@ private slots:
     void hoverShowsHighlightedPictures();
     void confirm_data();
     void confirm();
+    void cancelBringsBackAFreshMainWindow_data();
     void cancelBringsBackAFreshMainWindow();
     void programRunsWhileTheExitWindowShows();
     void screenshot();
@@ -211,13 +213,31 @@ void TestExitWindow::confirm()
     QVERIFY(visibleWindows("Frm1").isEmpty());
 }
 
-// Cancel: a new main window, loaded afresh, that can be left again.
+// Cancel, or the "×" drawn in the title bar: a new main window, loaded
+// afresh, that can be left again.
+void TestExitWindow::cancelBringsBackAFreshMainWindow_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("cancel picture") << false;
+    QTest::newRow("the × of the title bar") << true;
+}
+
 void TestExitWindow::cancelBringsBackAFreshMainWindow()
 {
+    QFETCH(bool, closeBox);
     exitpro *w = leaveMainWindow(QStringLiteral("button"));
     QVERIFY(w);
     QPointer<exitpro> guard(w);
-    clickPicture(w, "c1", "c2");
+    if (closeBox) {
+        auto *box = w->findChild<QToolButton *>(QStringLiteral("CloseBox"));
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("×"));
+        // Where the title bar's left end is drawn.
+        QVERIFY(box->geometry().contains(QPoint(10, 10)));
+        QTest::mouseClick(box, Qt::LeftButton);
+    } else {
+        clickPicture(w, "c1", "c2");
+    }
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(m_ended, 0);
     const QList<QWidget *> mains = visibleWindows("Frm1");

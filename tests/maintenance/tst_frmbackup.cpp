@@ -308,7 +308,12 @@ void TestBackupWindow::restore()
     if (answer == QMessageBox::No) {
         QCOMPARE(told.text, QStringLiteral("عدم موفقيت در بازيابي اطلاعات "));
     } else if (restored) {
-        QCOMPARE(told.text, QStringLiteral("بازيابي اطلاعات انجام شد"));
+        // Done, and where the replaced data was kept.
+        const QStringList lines = told.text.split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("بازيابي اطلاعات انجام شد"));
+        QVERIFY2(told.text.contains(QStringLiteral("پوشه Back")), qPrintable(told.text));
+        const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList(QDir::Files);
+        QVERIFY(told.text.contains(kept.value(0)));
         QCOMPARE(told.icon, QMessageBox::NoIcon);
     } else {
         QCOMPARE(told.title, QStringLiteral("خطا"));
@@ -440,7 +445,7 @@ void TestBackupWindow::browseDialogs()
     QCOMPARE(calls[0].kind, Frmbackup::Dialog::Save);
     QCOMPARE(calls[0].folder, m_data->file(QStringLiteral("Back")));
     QVERIFY(QFileInfo(calls[0].folder).isDir());
-    QCOMPARE(calls[0].name, QStringLiteral("Palloraدر تاريخ1403.1.17 ساعت)9.05).mdbB"));
+    QCOMPARE(calls[0].name, QStringLiteral("پالورا در تاريخ 1403.1.17 ساعت (9.05).mdbB"));
     QCOMPARE(child<QLineEdit>(w.get(), "Text1")->text(), m_dir->filePath(QStringLiteral("a.mdbB")));
 
     QTest::mouseClick(child<QPushButton>(w.get(), "b2"), Qt::LeftButton); // cancelled
@@ -457,19 +462,24 @@ void TestBackupWindow::personBacksUpAndRestores()
     QVERIFY(!Prompts::hook());
     ModalDriver driver;
     QString dialogFolder, offeredName;
+    bool nameReadsRightToLeft = false;
     driver.then([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY2(dialog, modal->metaObject()->className());
         dialogFolder = dialog->directory().absolutePath();
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         offeredName = name->text();
+        // Laid out right to left: the name's first letter stands at the right.
+        name->setCursorPosition(0);
+        nameReadsRightToLeft = name->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > name->width() / 2;
         QTest::keyClick(name, Qt::Key_Return);
     });
     driver.press(QMessageBox::Ok); // "نسخه پشتيبان تهيه گرديد"
     Frmbackup *w = newWindow();
     QTest::mouseClick(child<QPushButton>(w, "b1"), Qt::LeftButton);
     QCOMPARE(dialogFolder, m_data->file(QStringLiteral("Back")));
-    QCOMPARE(offeredName, QStringLiteral("Palloraدر تاريخ1403.1.17 ساعت)9.05).mdbB"));
+    QCOMPARE(offeredName, QStringLiteral("پالورا در تاريخ 1403.1.17 ساعت (9.05).mdbB"));
+    QVERIFY(nameReadsRightToLeft);
     const QString backup = m_data->file(QStringLiteral("Back/") + offeredName);
     QCOMPARE(child<QLineEdit>(w, "Text1")->text(), backup);
     QTest::mouseClick(child<QPushButton>(w, "VisualButtonEx2"), Qt::LeftButton);
@@ -499,7 +509,7 @@ void TestBackupWindow::personBacksUpAndRestores()
     driver.press(QMessageBox::Ok); // "بازيابي اطلاعات انجام شد"
     QTest::mouseClick(child<QPushButton>(w, "VisualButtonEx3"), Qt::LeftButton);
     QTRY_VERIFY(driver.done());
-    QCOMPARE(driver.boxes.value(4).text, QStringLiteral("بازيابي اطلاعات انجام شد"));
+    QVERIFY(driver.boxes.value(4).text.startsWith(QStringLiteral("بازيابي اطلاعات انجام شد\n")));
     QCOMPARE(m_ended, 2);
     QCOMPARE(readAll(Backup::databasePath()), readAll(backup));
     delete w;

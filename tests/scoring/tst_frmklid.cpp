@@ -14,6 +14,7 @@
 
 namespace
 {
+const QChar RightToLeftMark(0x200F);
 
 const QString NotFound = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString AskCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
@@ -61,6 +62,7 @@ private slots:
     void selectionRefused_data();
     void selectionRefused();
     void selectScoresAndWarns();
+    void unansweredListReadsRightToLeft();
     void codeInAnyDigits_data();
     void codeInAnyDigits();
     void subjectWithoutAnswerRows();
@@ -215,7 +217,7 @@ void TestFrmkLID::selectScoresAndWarns()
     QCOMPARE(m_prompts->messages.size(), 1);
     QCOMPARE(m_prompts->messages[0].title, QString("پيام"));
     QCOMPARE(m_prompts->messages[0].icon, QMessageBox::Warning);
-    QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n 5   17  "));
+    QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n") + RightToLeftMark + " 5   17  ");
     QCOMPARE(box("Labelno"), QString("2"));
 
     for (const char *f : { "Frame1", "Frame2", "Frame3", "Frame5", "Frame6" })
@@ -262,6 +264,42 @@ void TestFrmkLID::selectScoresAndWarns()
 
 // A code is found however its digits were typed, and however they were
 // stored (only files edited outside the program hold Persian digits).
+// The warning's list of item numbers, in the real box: it starts at the
+// right, as the sentence above it does.
+void TestFrmkLID::unansweredListReadsRightToLeft()
+{
+    addSubject("7", Male, "2", { 5, 17 });
+    delete m_prompts; // real boxes
+    m_prompts = nullptr;
+    QImage label;
+    GuiTest::whenDialogShows([&label](QDialog *) {
+        GuiTest::typeText(QApplication::focusWidget(), "7");
+        GuiTest::whenShown<QMessageBox>([&label](QMessageBox *box) {
+            label = box->findChild<QLabel *>("qt_msgbox_label")->grab().toImage();
+            box->accept();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    button("Command5")->click();
+    QTRY_VERIFY(!label.isNull());
+    // The lowest line of the label is the list: where its ink lies.
+    const QRgb back = label.pixel(0, 0);
+    int bottom = -1, left = label.width(), right = -1;
+    for (int y = label.height() - 1; y >= 0 && bottom < 0; --y)
+        for (int x = 0; x < label.width(); ++x)
+            if (qGray(label.pixel(x, y)) < qGray(back) - 80)
+                bottom = y;
+    QVERIFY(bottom > 0);
+    for (int y = bottom - 8; y <= bottom; ++y)
+        for (int x = 0; x < label.width(); ++x)
+            if (qGray(label.pixel(x, y)) < qGray(back) - 80) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    QVERIFY2(right > label.width() * 0.8 && left > label.width() * 0.4,
+        qPrintable(QStringLiteral("%1..%2 of %3").arg(left).arg(right).arg(label.width())));
+}
+
 void TestFrmkLID::codeInAnyDigits_data()
 {
     QTest::addColumn<QString>("stored");
@@ -301,7 +339,7 @@ void TestFrmkLID::subjectWithoutAnswerRows()
     QString list;
     for (int n = 1; n <= 187; ++n)
         list += QStringLiteral(" %1  ").arg(n);
-    QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n") + list);
+    QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n") + RightToLeftMark + list);
     QCOMPARE(box("Labelno"), QString("187"));
     for (int f = 0; f < 16; ++f)
         QCOMPARE(box("Text" + Factor::name(f)), QString());
@@ -482,7 +520,8 @@ void TestFrmkLID::pairedChart()
     QCOMPARE(m_prompts->messages[0].title, QString("آزمودني 1"));
     QCOMPARE(m_prompts->messages[0].text,
         QString("شما به سوالات زير که مربوط به 187 مقياسهاي باليني و اعتباري مي باشد پاسخ نداده ايد و بايد به "
-                "تمام سوالات پاسخ دهيد\n\n 5   17  "));
+                "تمام سوالات پاسخ دهيد\n\n")
+            + RightToLeftMark + " 5   17  ");
     QCOMPARE(box("Labelno"), QString("0")); // subject 2, shown last, answered every item
     QCOMPARE(m_chartRequests, QStringList { "Frm4" });
     QWidget *chart = m_charts.value("Frm4");

@@ -2,12 +2,14 @@
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
+#include "store/DataFolder.h"
 #include "support/TestDataFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 class TestProvisioner : public QObject
@@ -22,6 +24,7 @@ private slots:
     void refusesForeignFiles();
     void refusesLockedFile();
     void cliInit();
+    void folderFromTheEnvironment();
     void staleTemporariesAreRemoved();
     void startsProvisioningTogether();
     void quickCheckReadsAFixedPartOfTheFile();
@@ -258,6 +261,35 @@ void TestProvisioner::cliInit()
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(Schema::ThemeFile));
+}
+
+// PALLORA_DATA names the data folder when --data-dir does not; the
+// executable's folder and the user's folder come after it.
+void TestProvisioner::folderFromTheEnvironment()
+{
+    TestDataFolder folder(false);
+    const QString fromEnv = folder.file("env"), fromArgs = folder.file("args"), exe = folder.file("exe");
+    QDir().mkpath(exe);
+    QFile db(QDir(exe).filePath(Schema::MainFile));
+    QVERIFY(db.open(QIODevice::WriteOnly)); // an executable's folder holding data
+    db.close();
+    qputenv("PALLORA_DATA", fromEnv.toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv("PALLORA_DATA"); });
+    QCOMPARE(DataFolder::resolve(QString(), exe), fromEnv);
+    QCOMPARE(DataFolder::resolve(fromArgs, exe), fromArgs);
+    qputenv("PALLORA_DATA", "");
+    QCOMPARE(DataFolder::resolve(QString(), exe), exe);
+
+    // The command line reads it too.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PALLORA_DATA", fromEnv);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PALLORA_CLI), { "init" });
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QDir::toNativeSeparators(fromEnv));
+    QVERIFY(QFileInfo::exists(QDir(fromEnv).filePath(Schema::MainFile)));
 }
 
 // A provisioning cut off (the process killed) leaves its temporary files:
