@@ -192,8 +192,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < documents; ++i) {
         const SubjectRecord &s = subjects[i];
         const ProfileSheet sheet = ReportContent::chartSheet(ProfileSheet::Line, NormSet::Iranian, s);
-        const WordExport::Content content = WordExport::content(
-            sheet, c, s.date(), ReportContent::summary(sheet.kind, s), Interpretation);
+        const WordExport::Content content
+            = WordExport::content(sheet, c, s.date(), ReportContent::summary(sheet.kind, s), Interpretation);
         QString error;
         if (!WordExport::writeTo(dir.filePath(QStringLiteral("d%1.docx").arg(i)), content, &error)) {
             out << "cannot write: " << error << "\n";

@@ -3,6 +3,7 @@
 #include "capture/ItemRanges.h"
 #include "capture/Workbook.h"
 #include "store/Database.h"
+#include "store/Language.h"
 #include "store/Schema.h"
 #include "store/TextRules.h"
 #include "store/Transaction.h"
@@ -31,7 +32,9 @@ bool readRows(const QString &path, QList<QStringList> *rows, QString *problem)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("فايل خوانده نشد: %1").arg(file.errorString());
+        *problem
+            = Language::pick(QStringLiteral("فايل خوانده نشد: %1"), QStringLiteral("the file could not be read: %1"))
+                  .arg(file.errorString());
         return false;
     }
     const QByteArray magic = file.peek(8);
@@ -42,7 +45,9 @@ bool readRows(const QString &path, QList<QStringList> *rows, QString *problem)
         keep.columns = 64;
         const Workbook::Result book = Workbook::read(path, QString(), keep);
         if (!book.ok()) {
-            *problem = QStringLiteral("کارپوشه خوانده نشد: %1").arg(Workbook::describe(book.error));
+            *problem = Language::pick(
+                QStringLiteral("کارپوشه خوانده نشد: %1"), QStringLiteral("the workbook could not be read: %1"))
+                           .arg(Workbook::describe(book.error));
             return false;
         }
         for (int r = 1; r <= book.sheet.lastRow(); ++r) {
@@ -56,13 +61,15 @@ bool readRows(const QString &path, QList<QStringList> *rows, QString *problem)
         return true;
     }
     if (file.size() > MaxCsvSize) {
-        *problem = QStringLiteral("فايل بيش از اندازه بزرگ است");
+        *problem
+            = Language::pick(QStringLiteral("فايل بيش از اندازه بزرگ است"), QStringLiteral("the file is too large"));
         return false;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(file.readAll());
     if (utf8.hasError()) {
-        *problem = QStringLiteral("فايل CSV با کدگذاري UTF-8 نيست");
+        *problem = Language::pick(
+            QStringLiteral("فايل CSV با کدگذاري UTF-8 نيست"), QStringLiteral("the CSV file is not in UTF-8"));
         return false;
     }
     *rows = parseCsv(text);
@@ -71,6 +78,8 @@ bool readRows(const QString &path, QList<QStringList> *rows, QString *problem)
 
 QString choiceName(int column)
 {
+    if (!Language::isPersian())
+        return column == 2 ? QStringLiteral("a") : column == 3 ? QStringLiteral("b") : QStringLiteral("c");
     return column == 2 ? QStringLiteral("الف") : column == 3 ? QStringLiteral("ب") : QStringLiteral("ج");
 }
 } // namespace
@@ -135,7 +144,9 @@ Plan prepare(const QString &path)
         return plan;
     }
     if (rows.size() >= MaxRows) {
-        plan.problems << QStringLiteral("فايل بيش از %1 سطر دارد").arg(MaxRows - 1);
+        plan.problems << Language::pick(
+            QStringLiteral("فايل بيش از %1 سطر دارد"), QStringLiteral("the file has more than %1 lines"))
+                             .arg(MaxRows - 1);
         return plan;
     }
     // The header names the columns, in any order.
@@ -147,11 +158,14 @@ Plan prepare(const QString &path)
             if (header[c].trimmed().compare(name, Qt::CaseInsensitive) == 0)
                 found = c;
         if (found < 0)
-            plan.problems << QStringLiteral("سطر اول ستون «%1» را ندارد").arg(name);
+            plan.problems << Language::pick(
+                QStringLiteral("سطر اول ستون «%1» را ندارد"), QStringLiteral("the first line has no column \"%1\""))
+                                 .arg(name);
         at << found;
     }
     if (!plan.problems.isEmpty()) {
-        plan.problems << QStringLiteral("سطر اول بايد نام ستونها را داشته باشد: id, QUS, A, B, C");
+        plan.problems << Language::pick(QStringLiteral("سطر اول بايد نام ستونها را داشته باشد: id, QUS, A, B, C"),
+            QStringLiteral("the first line must name the columns: id, QUS, A, B, C"));
         return plan;
     }
 
@@ -168,24 +182,34 @@ Plan prepare(const QString &path)
         bool ok = false;
         const int id = TextRules::toAsciiDigits(cells[0]).toInt(&ok);
         if (!ok || id < 1 || id > Schema::ItemCount) {
-            plan.problems << QStringLiteral("سطر %1: «%2» شماره سوال (1 تا %3) نيست")
+            plan.problems << Language::pick(QStringLiteral("سطر %1: «%2» شماره سوال (1 تا %3) نيست"),
+                QStringLiteral("line %1: \"%2\" is not an item number (1 to %3)"))
                                  .arg(line)
                                  .arg(cells[0])
                                  .arg(Schema::ItemCount);
             continue;
         }
         if (seenOn.contains(id)) {
-            plan.problems
-                << QStringLiteral("سطر %1: سوال %2 تکراري است (پيش تر در سطر %3)").arg(line).arg(id).arg(seenOn[id]);
+            plan.problems << Language::pick(QStringLiteral("سطر %1: سوال %2 تکراري است (پيش تر در سطر %3)"),
+                QStringLiteral("line %1: item %2 is repeated (first on line %3)"))
+                                 .arg(line)
+                                 .arg(id)
+                                 .arg(seenOn[id]);
             continue;
         }
         seenOn.insert(id, line);
         if (cells[1].isEmpty())
-            plan.problems << QStringLiteral("سطر %1: متن سوال %2 خالي است").arg(line).arg(id);
+            plan.problems << Language::pick(
+                QStringLiteral("سطر %1: متن سوال %2 خالي است"), QStringLiteral("line %1: the text of item %2 is empty"))
+                                 .arg(line)
+                                 .arg(id);
         for (int c = 2; c <= 4; ++c)
             if (cells[c].isEmpty())
-                plan.problems
-                    << QStringLiteral("سطر %1: گزينه %2 سوال %3 خالي است").arg(line).arg(choiceName(c)).arg(id);
+                plan.problems << Language::pick(QStringLiteral("سطر %1: گزينه %2 سوال %3 خالي است"),
+                    QStringLiteral("line %1: choice %2 of item %3 is empty"))
+                                     .arg(line)
+                                     .arg(choiceName(c))
+                                     .arg(id);
         items.insert(id, Item { id, cells[1], cells[2], cells[3], cells[4] });
     }
     QList<int> missing;
@@ -193,11 +217,15 @@ Plan prepare(const QString &path)
         if (!seenOn.contains(id))
             missing << id;
     if (!missing.isEmpty())
-        plan.problems << QStringLiteral("%1 سوال در فايل نيست: %2").arg(missing.size()).arg(ItemRanges::text(missing));
+        plan.problems << Language::pick(
+            QStringLiteral("%1 سوال در فايل نيست: %2"), QStringLiteral("%1 items are missing from the file: %2"))
+                             .arg(missing.size())
+                             .arg(ItemRanges::text(missing));
     if (plan.problems.size() > MaxProblems) {
         const int more = int(plan.problems.size()) - MaxProblems;
         plan.problems = plan.problems.mid(0, MaxProblems);
-        plan.problems << QStringLiteral("و %1 مشکل ديگر").arg(more);
+        plan.problems
+            << Language::pick(QStringLiteral("و %1 مشکل ديگر"), QStringLiteral("and %1 more problems")).arg(more);
     }
     if (!plan.problems.isEmpty())
         return plan;
@@ -206,7 +234,9 @@ Plan prepare(const QString &path)
     QHash<int, QStringList> stored;
     QSqlQuery q(Database::connection(Schema::MainFile));
     if (!q.exec(QStringLiteral("SELECT ID, QUS, A, B, C FROM %1").arg(Database::quoted(Schema::Qu)))) {
-        plan.problems << QStringLiteral("متن سوالات فعلي خوانده نشد: %1").arg(q.lastError().text());
+        plan.problems << Language::pick(QStringLiteral("متن سوالات فعلي خوانده نشد: %1"),
+            QStringLiteral("the current item texts could not be read: %1"))
+                             .arg(q.lastError().text());
         return plan;
     }
     while (q.next())

@@ -2,6 +2,7 @@
 
 #include "capture/AnswerStore.h"
 #include "capture/AnswerWorkbook.h"
+#include "store/Language.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
@@ -23,7 +24,8 @@ Status save(const QString &code, const QStringList &cells, QString *error)
     RecordSet subjects(Schema::MainFile, Schema::IDE);
     subjects.setFilter(QStringLiteral("code"), code);
     if (!subjects.hasCurrent() || code.isEmpty()) {
-        *error = QStringLiteral("no subject with the code %1").arg(code);
+        *error = Language::pick(QStringLiteral("آزمودني با کد %1 نيست"), QStringLiteral("no subject with the code %1"))
+                     .arg(code);
         return Status::NoSubject;
     }
     RecordSet answer(Schema::MainFile, Schema::Answer);

@@ -2,6 +2,7 @@
 
 #include "capture/AnswerWorkbook.h"
 #include "capture/Workbook.h"
+#include "store/Language.h"
 #include "store/Schema.h"
 
 #include <QBuffer>
@@ -181,7 +182,8 @@ bool write(const QString &path, QString *error)
 {
     const QByteArray data = build();
     if (data.isEmpty()) {
-        *error = QStringLiteral("the template could not be built");
+        *error
+            = Language::pick(QStringLiteral("فايل خام ساخته نشد"), QStringLiteral("the template could not be built"));
         return false;
     }
     QSaveFile file(path);

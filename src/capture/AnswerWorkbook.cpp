@@ -2,6 +2,7 @@
 
 #include "capture/ItemRanges.h"
 #include "capture/Workbook.h"
+#include "store/Language.h"
 #include "store/Schema.h"
 #include "store/TextRules.h"
 
@@ -54,15 +55,22 @@ Summary summarize(const QStringList &cells)
 QString describe(const Summary &s)
 {
     if (s.clean())
-        return QStringLiteral("هر %1 پاسخ 1، 2 يا 3 است.").arg(Schema::ItemCount);
+        return Language::pick(
+            QStringLiteral("هر %1 پاسخ 1، 2 يا 3 است."), QStringLiteral("all %1 answers are 1, 2 or 3."))
+            .arg(Schema::ItemCount);
     QStringList parts;
     if (!s.empty.isEmpty())
-        parts << QStringLiteral("%1 خانه خالي است (سوال %2)").arg(s.empty.size()).arg(ItemRanges::text(s.empty));
+        parts << Language::pick(
+            QStringLiteral("%1 خانه خالي است (سوال %2)"), QStringLiteral("%1 cells are empty (items %2)"))
+                     .arg(s.empty.size())
+                     .arg(ItemRanges::text(s.empty));
     if (!s.odd.isEmpty())
-        parts << QStringLiteral("%1 خانه چيزي جز 1، 2 يا 3 دارد (سوال %2)")
+        parts << Language::pick(QStringLiteral("%1 خانه چيزي جز 1، 2 يا 3 دارد (سوال %2)"),
+            QStringLiteral("%1 cells hold something other than 1, 2 or 3 (items %2)"))
                      .arg(s.odd.size())
                      .arg(ItemRanges::text(s.odd));
-    return QStringLiteral("از %1 پاسخ، ").arg(Schema::ItemCount) + parts.join(QStringLiteral("؛ ")) + QLatin1Char('.');
+    return Language::pick(QStringLiteral("از %1 پاسخ، "), QStringLiteral("of the %1 answers, ")).arg(Schema::ItemCount)
+        + parts.join(Language::pick(QStringLiteral("؛ "), QStringLiteral("; "))) + QLatin1Char('.');
 }
 
 } // namespace AnswerWorkbook

@@ -1,5 +1,7 @@
 #include "capture/ItemRanges.h"
 
+#include "store/Language.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -16,7 +18,7 @@ QString text(QList<int> items, int limit)
         while (j + 1 < items.size() && items[j + 1] == items[j] + 1)
             ++j;
         if (j - i >= 2) {
-            pieces << QStringLiteral("%1 تا %2").arg(items[i]).arg(items[j]);
+            pieces << Language::pick(QStringLiteral("%1 تا %2"), QStringLiteral("%1 to %2")).arg(items[i]).arg(items[j]);
         } else {
             for (int k = i; k <= j; ++k)
                 pieces << QString::number(items[k]);
@@ -27,7 +29,7 @@ QString text(QList<int> items, int limit)
         pieces = pieces.mid(0, limit);
         pieces << QStringLiteral("…");
     }
-    return pieces.join(QStringLiteral("، "));
+    return pieces.join(Language::pick(QStringLiteral("، "), QStringLiteral(", ")));
 }
 
 } // namespace ItemRanges

@@ -1,6 +1,7 @@
 #include "capture/Workbook.h"
 
 #include "capture/XlsReader.h"
+#include "store/Language.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,17 +99,23 @@ QString describe(Error error)
     case Error::None:
         return {};
     case Error::NotFound:
-        return QStringLiteral("فايل پيدا نشد يا خواندني نيست");
+        return Language::pick(QStringLiteral("فايل پيدا نشد يا خواندني نيست"),
+            QStringLiteral("the file was not found or cannot be read"));
     case Error::NotWorkbook:
-        return QStringLiteral("فايل، کارپوشه اكسل (xlsx يا xls) نيست");
+        return Language::pick(QStringLiteral("فايل، کارپوشه اكسل (xlsx يا xls) نيست"),
+            QStringLiteral("the file is not an Excel workbook (xlsx or xls)"));
     case Error::Damaged:
-        return QStringLiteral("کارپوشه آسيب ديده يا ناقص است");
+        return Language::pick(
+            QStringLiteral("کارپوشه آسيب ديده يا ناقص است"), QStringLiteral("the workbook is damaged or incomplete"));
     case Error::TooLarge:
-        return QStringLiteral("کارپوشه بيش از اندازه بزرگ است");
+        return Language::pick(
+            QStringLiteral("کارپوشه بيش از اندازه بزرگ است"), QStringLiteral("the workbook is too large"));
     case Error::Encrypted:
-        return QStringLiteral("کارپوشه با رمز عبور محافظت شده است");
+        return Language::pick(QStringLiteral("کارپوشه با رمز عبور محافظت شده است"),
+            QStringLiteral("the workbook is protected by a password"));
     case Error::NoSheet:
-        return QStringLiteral("کاربرگ مورد نظر در کارپوشه نيست");
+        return Language::pick(QStringLiteral("کاربرگ مورد نظر در کارپوشه نيست"),
+            QStringLiteral("the workbook does not hold the expected sheet"));
     }
     return {};
 }
@@ -124,7 +131,7 @@ Result read(const QString &path, const QString &sheetName, Range keep)
     }
     if (file.size() > MaxFileSize) {
         r.error = Error::TooLarge;
-        r.detail = QStringLiteral("file of %1 bytes").arg(file.size());
+        r.detail = Language::pick(QStringLiteral("فايل %1 بايتي"), QStringLiteral("file of %1 bytes")).arg(file.size());
         return r;
     }
     const QByteArray magic = file.peek(8);
@@ -137,14 +144,14 @@ Result read(const QString &path, const QString &sheetName, Range keep)
         static const QByteArray encrypted = QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
         if (all.contains(encrypted)) {
             r.error = Error::Encrypted;
-            r.detail = QStringLiteral("encrypted package");
+            r.detail = Language::pick(QStringLiteral("بسته رمزگذاري شده"), QStringLiteral("encrypted package"));
             return r;
         }
         file.close();
         return readXls(path, sheetName, keep);
     }
     r.error = Error::NotWorkbook;
-    r.detail = QStringLiteral("unknown file format");
+    r.detail = Language::pick(QStringLiteral("قالب ناشناخته"), QStringLiteral("unknown file format"));
     return r;
 }
 

@@ -6,30 +6,37 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
 
 // pallora-cli check [--data-dir DIR]: every file of the data folder, read in
 // full; what is wrong, one line each; exit 0 when all is sound.
 int CliCommands::check(const QStringList &args)
 {
-    QTextStream out(stdout), err(stderr);
-    const CliArgs a = CliArgs::parse(args, {});
-    if (!a.error.isEmpty() || !a.plain.isEmpty()) {
-        err << "check: " << (a.error.isEmpty() ? QStringLiteral("unknown argument ") + a.plain[0] : a.error)
-            << "\nusage: pallora-cli check [--data-dir DIR]\n";
-        return 2;
-    }
+    const Cli::Command c { QStringLiteral("check"), QString(),
+        QStringLiteral("همه فايلهاي پوشه داده ها را کامل مي خواند و هر ايراد را در يک سطر مي نويسد (صفحه آسيب ديده، "
+                       "جدول، ستون يا رديف نصب شده اي که نيست، فايل پوسته اي که خوانده نمي شود). وضعيت 0 فقط وقتي همه "
+                       "سالم است."),
+        QStringLiteral("Reads every file of the data folder in full and writes one line per problem (a damaged "
+                       "page, a missing table, column or installed row, a theme file that does not parse).  Exits "
+                       "with 0 only when all is sound.") };
+    Cli::Args a;
+    int status = 0;
+    if (!Cli::read(c, args, &a, &status))
+        return status;
     const QString folder = DataFolder::resolve(DataFolder::fromArguments(args), QCoreApplication::applicationDirPath());
     if (!QFileInfo(folder).isDir()) {
-        err << "check: " << QStringLiteral("پوشه داده ها پيدا نشد: ") << QDir::toNativeSeparators(folder) << "\n";
-        return 1;
+        Cli::tell(c.name,
+            Cli::text(QStringLiteral("پوشه داده ها پيدا نشد: %1"), QStringLiteral("no data folder %1"))
+                .arg(QDir::toNativeSeparators(folder)));
+        return Cli::Failed;
     }
     const QList<DataCheck::Finding> found = DataCheck::run(folder);
     for (const DataCheck::Finding &f : found)
-        out << f.file << ": " << f.problem << "\n";
+        Cli::say(f.file + QStringLiteral(": ") + f.problem);
     if (found.isEmpty()) {
-        out << QStringLiteral("همه فايلهاي پوشه داده ها سالم است: ") << QDir::toNativeSeparators(folder) << "\n";
-        return 0;
+        Cli::say(Cli::text(QStringLiteral("همه فايلهاي پوشه داده ها سالم است: %1"),
+            QStringLiteral("every file of the data folder is sound: %1"))
+                     .arg(QDir::toNativeSeparators(folder)));
+        return Cli::Done;
     }
-    return 1;
+    return Cli::Failed;
 }

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliArgs.h"
 #include "store/Startup.h"
 
 #include <QCoreApplication>
@@ -11,42 +12,69 @@ namespace CliCommands
 
 namespace
 {
-void usage(QTextStream &err)
+
+struct Entry {
+    const char *name;
+    int (*run)(const QStringList &);
+    const char *persian;
+    const char *english;
+};
+
+const Entry Commands[] = {
+    { "init", init, "پوشه داده ها را آماده مي کند و مسير آن را مي نويسد",
+        "provision the data folder and print where it is" },
+    { "scores", scores, "نمره هاي يک يا همه آزمودنيها (CSV يا JSON)", "scores of one or all subjects (CSV or JSON)" },
+    { "report", report, "گزارش نيمرخ يا برگه نمره ها در فايل PDF", "profile reports or scoring sheets as a PDF file" },
+    { "docx", docx, "نمودار و تفسير آن در سند Word", "a chart with its interpretation as a Word document" },
+    { "check", check, "همه فايلهاي پوشه داده ها را کامل مي خواند و مي گويد چه ايرادي دارند",
+        "read every file of the data folder in full and say what is wrong" },
+    { "backup", backup, "نسخه پشتيبان از پايگاه داده", "copy the database to a backup file" },
+    { "restore", restore, "بازيابي پايگاه داده از نسخه پشتيبان", "put a backup in place of the database" },
+    { "template", answerTemplate, "کارپوشه خالي پاسخنامه", "write the blank answer workbook" },
+    { "import-xlsx", importXlsx, "پاسخهاي يک آزمودني از کارپوشه پاسخنامه",
+        "store a subject's answers from an answer workbook" },
+    { "import-items", importItems, "متن سوالها از کارپوشه يا فايل CSV (id, QUS, A, B, C)",
+        "replace the item texts from a workbook or CSV (id, QUS, A, B, C)" },
+};
+
+void usage(QTextStream &s)
 {
-    err << "usage: pallora-cli <command> [--data-dir DIR] [options]\n"
-           "commands:\n"
-           "  init                      provision the data folder and print where it is\n"
-           "  scores [--code CODE] [--format csv|json]\n"
-           "                            scores of one or all subjects\n"
-           "  report --code CODE [--code CODE ...] --kind KIND --pdf OUT\n"
-           "                            profile reports or scoring sheets as a PDF file;\n"
-           "                            KIND: bar-iranian, bar-foreign, line-iranian,\n"
-           "                            line-foreign, paired (two codes) or sheet\n"
-           "  docx --code CODE [--code CODE] --kind KIND --out OUT.docx\n"
-           "                            a chart with its interpretation as a Word document\n"
-           "  check                     read every file of the data folder in full and\n"
-           "                            say what is wrong (exit 0 when all is sound)\n"
-           "  backup --to FILE [--replace]\n"
-           "                            copy the database to FILE\n"
-           "  restore FILE              put a backup in place of the database\n"
-           "  template OUT.xlsx         write the blank answer workbook\n"
-           "  import-xlsx --code CODE FILE\n"
-           "                            store a subject's answers from an answer workbook\n"
-           "  import-items [--dry-run] FILE\n"
-           "                            replace the item texts from a workbook or CSV (id, QUS, A, B, C)\n";
+    s << Cli::text(QStringLiteral("روش کار: pallora-cli <فرمان> [--data-dir DIR] [گزينه ها]"),
+        QStringLiteral("usage: pallora-cli <command> [--data-dir DIR] [options]"))
+      << "\n"
+      << Cli::text(QStringLiteral("فرمانها:"), QStringLiteral("commands:")) << "\n";
+    for (const Entry &e : Commands)
+        s << "  " << QString::fromLatin1(e.name).leftJustified(14)
+          << Cli::text(QString::fromUtf8(e.persian), QString::fromUtf8(e.english)) << "\n";
+    s << Cli::text(QStringLiteral("راهنماي هر فرمان: pallora-cli <فرمان> --help"),
+        QStringLiteral("help on a command: pallora-cli <command> --help"))
+      << "\n"
+      << Cli::text(
+             QStringLiteral("وضعيت خروج: 0 انجام شد، 1 انجام نشد، 2 آزمودني با اين کد نيست، 3 فايل ورودي پذيرفته نشد، "
+                            "64 آرگومانها درست نيست"),
+             QStringLiteral("exit status: 0 done, 1 failed, 2 no subject with that code, 3 input file refused, "
+                            "64 wrong arguments"))
+      << "\n";
 }
+
 } // namespace
 
 int init(const QStringList &args)
 {
-    QTextStream out(stdout), err(stderr);
+    const Cli::Command c { QStringLiteral("init"), QString(),
+        QStringLiteral("پوشه داده ها را (اگر نباشد) مي سازد و آماده مي کند و مسير آن را مي نويسد."),
+        QStringLiteral("Provisions the data folder (making it when it is missing) and prints where it is.") };
+    Cli::Args a;
+    int status = 0;
+    if (!Cli::read(c, args, &a, &status))
+        return status;
     const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
     if (!s.ok) {
-        err << s.message << "\n";
-        return 1;
+        Cli::tell(c.name, s.message);
+        return Cli::Failed;
     }
-    out << QDir::toNativeSeparators(s.folder) << "\n";
-    return 0;
+    Cli::say(QDir::toNativeSeparators(s.folder));
+    return Cli::Done;
 }
 
 bool needsGraphics(const QString &command)
@@ -56,32 +84,21 @@ bool needsGraphics(const QString &command)
 
 int run(const QStringList &arguments)
 {
-    QTextStream err(stderr);
     const QStringList args = arguments.mid(1);
     const QString command = args.value(0);
-    const QStringList rest = args.mid(1);
-    if (command == QLatin1String("init"))
-        return init(rest);
-    if (command == QLatin1String("scores"))
-        return scores(rest);
-    if (command == QLatin1String("check"))
-        return check(rest);
-    if (command == QLatin1String("report"))
-        return report(rest);
-    if (command == QLatin1String("docx"))
-        return docx(rest);
-    if (command == QLatin1String("backup"))
-        return backup(rest);
-    if (command == QLatin1String("restore"))
-        return restore(rest);
-    if (command == QLatin1String("template"))
-        return answerTemplate(rest);
-    if (command == QLatin1String("import-xlsx"))
-        return importXlsx(rest);
-    if (command == QLatin1String("import-items"))
-        return importItems(rest);
+    for (const Entry &e : Commands)
+        if (command == QLatin1String(e.name))
+            return e.run(args.mid(1));
+    if (command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        QTextStream out(stdout);
+        usage(out);
+        return Cli::Done;
+    }
+    QTextStream err(stderr);
+    err << "pallora-cli: "
+        << Cli::text(QStringLiteral("فرمان ناشناخته %1"), QStringLiteral("unknown command %1")).arg(command) << "\n";
     usage(err);
-    return command.isEmpty() || command == QLatin1String("--help") || command == QLatin1String("-h") ? 0 : 2;
+    return Cli::Usage;
 }
 
 } // namespace CliCommands

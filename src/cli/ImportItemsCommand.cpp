@@ -11,35 +11,47 @@
 // written) for a file that is refused.
 int CliCommands::importItems(const QStringList &args)
 {
-    QTextStream out(stdout), err(stderr);
-    const CliArgs a = CliArgs::parse(args, {}, { QStringLiteral("--dry-run") });
-    if (!a.error.isEmpty() || a.plain.size() != 1) {
-        err << "import-items: " << (a.error.isEmpty() ? QStringLiteral("one file is needed") : a.error)
-            << "\nusage: pallora-cli import-items [--data-dir DIR] [--dry-run] FILE\n";
-        return 1;
-    }
+    const Cli::Command c { QStringLiteral("import-items"), QStringLiteral("[--dry-run] FILE"),
+        QStringLiteral(
+            "متن 187 سوال را از کارپوشه يا فايل CSV با ستونهاي id، QUS، A، B، C جايگزين مي کند و مي گويد چند "
+            "سوال تغيير مي کند (با --dry-run فقط مي گويد). فايلي که سوالهايش کم يا تکراري يا متنش خالي باشد "
+            "پذيرفته نمي شود (وضعيت 3)."),
+        QStringLiteral("Replaces the texts of the 187 items from a workbook or a CSV file with the columns id, QUS, "
+                       "A, B, C and says how many items change (--dry-run only says so).  A file with missing or "
+                       "repeated items or empty texts is refused (status 3)."),
+        {}, { QStringLiteral("--dry-run") }, 1, 1 };
+    Cli::Args a;
+    int status = 0;
+    if (!Cli::read(c, args, &a, &status))
+        return status;
     const Startup s = Startup::prepare(args, QCoreApplication::applicationDirPath());
     if (!s.ok) {
-        err << s.message << "\n";
-        return 1;
+        Cli::tell(c.name, s.message);
+        return Cli::Failed;
     }
     const ItemTextImport::Plan plan = ItemTextImport::prepare(a.plain[0]);
     if (!plan.acceptable()) {
-        err << "import-items: " << a.plain[0] << " is refused, nothing was written:\n";
+        QStringList lines { Cli::text(
+            QStringLiteral("%1 پذيرفته نشد و چيزي نوشته نشد:"), QStringLiteral("%1 is refused, nothing was written:"))
+                                .arg(a.plain[0]) };
         for (const QString &p : plan.problems)
-            err << "  " << p << "\n";
-        return 3;
+            lines << QStringLiteral("  ") + p;
+        Cli::tell(c.name, lines.join(QLatin1Char('\n')));
+        return Cli::Refused;
     }
     QStringList ids;
     for (int id : plan.changed)
         ids << QString::number(id);
-    out << plan.changed.size() << " items change" << (ids.isEmpty() ? QString() : ": " + ids.join(' ')) << "\n";
-    if (a.flags.contains(QStringLiteral("--dry-run")) || plan.changed.isEmpty())
-        return 0;
+    Cli::say(
+        Cli::text(QStringLiteral("%1 سوال تغيير مي کند"), QStringLiteral("%1 items change")).arg(plan.changed.size())
+        + (ids.isEmpty() ? QString() : QStringLiteral(": ") + ids.join(QLatin1Char(' '))));
+    if (a.has(QStringLiteral("--dry-run")) || plan.changed.isEmpty())
+        return Cli::Done;
     QString error;
     if (!ItemTextImport::apply(plan, &error)) {
-        err << "import-items: nothing was written: " << error << "\n";
-        return 1;
+        Cli::tell(
+            c.name, Cli::text(QStringLiteral("چيزي نوشته نشد: "), QStringLiteral("nothing was written: ")) + error);
+        return Cli::Failed;
     }
-    return 0;
+    return Cli::Done;
 }

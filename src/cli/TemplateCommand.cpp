@@ -2,22 +2,28 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 
-#include <QTextStream>
+#include <QDir>
 
-// pallora-cli template OUT.xlsx: the blank answer workbook.
+// pallora-cli template OUT.xlsx [--replace]: the blank answer workbook.
 int CliCommands::answerTemplate(const QStringList &args)
 {
-    QTextStream err(stderr);
-    const CliArgs a = CliArgs::parse(args, {});
-    if (!a.error.isEmpty() || a.plain.size() != 1) {
-        err << "template: " << (a.error.isEmpty() ? QStringLiteral("one output file is needed") : a.error) << "\n"
-            << "usage: pallora-cli template OUT.xlsx\n";
-        return 2;
-    }
+    const Cli::Command c { QStringLiteral("template"), QStringLiteral("OUT.xlsx [--replace]"),
+        QStringLiteral("کارپوشه خالي پاسخنامه را مي نويسد، براي وارد کردن پاسخها با «فايل آزمودني» يا import-xlsx. "
+                       "فايلي که هست فقط با --replace جايگزين مي شود."),
+        QStringLiteral("Writes the blank answer workbook, to be filled in and read back with the workbook window or "
+                       "import-xlsx.  An existing file is replaced only with --replace."),
+        {}, { QStringLiteral("--replace") }, 1, 1 };
+    Cli::Args a;
+    int status = 0;
+    if (!Cli::read(c, args, &a, &status))
+        return status;
+    const QString out = a.plain[0];
+    if (!Cli::mayWrite(c.name, out, a.has(QStringLiteral("--replace"))))
+        return Cli::Failed;
     QString error;
-    if (!AnswerTemplate::write(a.plain[0], &error)) {
-        err << "template: " << a.plain[0] << ": " << error << "\n";
-        return 1;
+    if (!AnswerTemplate::write(out, &error)) {
+        Cli::tell(c.name, QDir::toNativeSeparators(out) + QStringLiteral(": ") + error);
+        return Cli::Failed;
     }
-    return 0;
+    return Cli::Done;
 }

@@ -1,5 +1,6 @@
 // pallora-cli: the program's data from the command line.
 #include "cli/CliCommands.h"
+#include "store/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,5 +30,7 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setApplicationName(QStringLiteral("Pallora"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pallora"));
+    // One language for every message of the run, from the locale.
+    Language::setPersian(Language::persianLocale());
     return CliCommands::run(app->arguments());
 }

@@ -4,6 +4,7 @@
 #include "maintenance/ReplacingFile.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/Language.h"
 #include "store/Module7.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
@@ -66,11 +67,15 @@ QString destinationProblem(const QString &path)
     const QFileInfo info(path);
     for (const QString &file : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
         if (samePath(path, DataFolder::path(file)))
-            return tr("مقصد يکي از فايل هاي داده برنامه است (%1)").arg(file);
+            return Language::pick(QStringLiteral("مقصد يکي از فايل هاي داده برنامه است (%1)"),
+                QStringLiteral("the destination is one of the program's data files (%1)"))
+                .arg(file);
     if (info.exists() && !info.isFile())
-        return tr("در اين مسير پوشه يا فايلي غير عادي هست");
+        return Language::pick(QStringLiteral("در اين مسير پوشه يا فايلي غير عادي هست"),
+            QStringLiteral("there is a folder or a special file at this path"));
     if (!QFileInfo(info.absolutePath()).isDir())
-        return tr("پوشه %1 وجود ندارد").arg(DataFolder::displayPath(info.absolutePath()));
+        return Language::pick(QStringLiteral("پوشه %1 وجود ندارد"), QStringLiteral("the folder %1 does not exist"))
+            .arg(DataFolder::displayPath(info.absolutePath()));
     return {};
 }
 
@@ -91,7 +96,8 @@ RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Opti
     const QString database = databasePath();
     if (!QFileInfo(backupFile).isFile()) {
         r.refused = true;
-        r.error = tr("فايل %1 پيدا نشد").arg(DataFolder::displayPath(backupFile));
+        r.error = Language::pick(QStringLiteral("فايل %1 پيدا نشد"), QStringLiteral("the file %1 was not found"))
+                      .arg(DataFolder::displayPath(backupFile));
         return r;
     }
 

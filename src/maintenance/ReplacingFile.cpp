@@ -1,5 +1,6 @@
 #include "maintenance/ReplacingFile.h"
 
+#include "store/Language.h"
 #include "store/ProcessInfo.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ bool ReplacingFile::open(QString *error)
 bool ReplacingFile::finish(QString *error)
 {
     if (!m_file.isOpen()) {
-        *error = QStringLiteral("file not open");
+        *error = Language::pick(QStringLiteral("فايل باز نيست"), QStringLiteral("file not open"));
         return false;
     }
     const bool ok = syncFile(m_file, error);

@@ -1,6 +1,7 @@
 #include "output/DocxWriter.h"
 
 #include "store/Fonts.h"
+#include "store/Language.h"
 #include "store/TextRules.h"
 
 #include <QBuffer>
@@ -63,16 +64,21 @@ bool addEntry(QuaZip &zip, const QString &name, const QByteArray &data, QString 
 {
     QuaZipFile f(&zip);
     if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) {
-        *error = QStringLiteral("zip entry %1: error %2").arg(name).arg(f.getZipError());
+        *error = Language::pick(QStringLiteral("بخش %1 بسته: خطاي %2"), QStringLiteral("zip entry %1: error %2"))
+                     .arg(name)
+                     .arg(f.getZipError());
         return false;
     }
     if (f.write(data) != data.size()) {
-        *error = QStringLiteral("zip entry %1: %2").arg(name, f.errorString());
+        *error = Language::pick(QStringLiteral("بخش %1 بسته: %2"), QStringLiteral("zip entry %1: %2"))
+                     .arg(name, f.errorString());
         return false;
     }
     f.close();
     if (f.getZipError() != 0) {
-        *error = QStringLiteral("zip entry %1: error %2").arg(name).arg(f.getZipError());
+        *error = Language::pick(QStringLiteral("بخش %1 بسته: خطاي %2"), QStringLiteral("zip entry %1: error %2"))
+                     .arg(name)
+                     .arg(f.getZipError());
         return false;
     }
     return true;
@@ -336,8 +342,10 @@ QByteArray DocxWriter::partXml(Part part) const
     x.writeNamespace(WP, QStringLiteral("wp"));
     x.writeNamespace(A, QStringLiteral("a"));
     x.writeNamespace(PIC, QStringLiteral("pic"));
-    x.writeStartElement(W, part == Body ? QStringLiteral("document") : part == Header ? QStringLiteral("hdr")
-                                                                                     : QStringLiteral("ftr"));
+    x.writeStartElement(W,
+        part == Body         ? QStringLiteral("document")
+            : part == Header ? QStringLiteral("hdr")
+                             : QStringLiteral("ftr"));
     if (part == Body)
         x.writeStartElement(W, QStringLiteral("body"));
     // The row being written: its cells' widths, fill, and whether the open
@@ -588,7 +596,9 @@ QByteArray DocxWriter::toByteArray(QString *error) const
     QBuffer buffer(&package);
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate)) {
-        *error = QStringLiteral("cannot start the document package (error %1)").arg(zip.getZipError());
+        *error = Language::pick(QStringLiteral("بسته سند آغاز نشد (خطاي %1)"),
+            QStringLiteral("cannot start the document package (error %1)"))
+                     .arg(zip.getZipError());
         return {};
     }
     const QByteArray rootRels = declaration()
@@ -624,7 +634,9 @@ QByteArray DocxWriter::toByteArray(QString *error) const
         ok = addEntry(zip, QStringLiteral("word/media/image%1.png").arg(i + 1), m_pictures[i], error);
     zip.close();
     if (ok && zip.getZipError() != 0) {
-        *error = QStringLiteral("cannot finish the document package (error %1)").arg(zip.getZipError());
+        *error = Language::pick(QStringLiteral("بسته سند کامل نشد (خطاي %1)"),
+            QStringLiteral("cannot finish the document package (error %1)"))
+                     .arg(zip.getZipError());
         ok = false;
     }
     return ok ? package : QByteArray();

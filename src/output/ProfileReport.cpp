@@ -136,8 +136,8 @@ ChartArea chartArea(const ProfileSheet &chart)
     const double room = ChartBox.bottom() - a.title.bottom() - notesHeight;
     const double scale = qMin(ChartBox.width() / content.width(), room / content.height());
     const QSizeF size = content * scale;
-    a.chart = QRectF(ChartBox.left() + (ChartBox.width() - size.width()) / 2, a.title.bottom(), size.width(),
-        size.height());
+    a.chart = QRectF(
+        ChartBox.left() + (ChartBox.width() - size.width()) / 2, a.title.bottom(), size.width(), size.height());
     a.bottom = qMin(TextBox.top(), a.chart.bottom() + notesHeight + Gap * 2);
     return a;
 }

@@ -1,5 +1,7 @@
 #include "output/ReportBook.h"
 
+#include "store/Language.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -31,6 +33,7 @@ void ReportBook::paint(QPainter &painter, const QRectF &page, const std::functio
         first = false;
         return ok;
     };
+    int done = 0;
     for (const auto &item : m_items) {
         if (const auto *r = std::get_if<ProfileReport>(&item)) {
             const int pages = r->pageCount(page.size());
@@ -44,6 +47,8 @@ void ReportBook::paint(QPainter &painter, const QRectF &page, const std::functio
                 return;
             std::get<ScoringSheet>(item).paint(painter, page);
         }
+        if (m_progress)
+            m_progress(++done);
     }
 }
 
@@ -74,7 +79,8 @@ bool ReportBook::writePdf(const QString &path, QString *error) const
         pdf.setTitle(QStringLiteral("Pallora"));
         if (!render(&pdf)) {
             if (error)
-                *error = QStringLiteral("the pages could not be drawn");
+                *error = Language::pick(
+                    QStringLiteral("صفحه ها کشيده نشد"), QStringLiteral("the pages could not be drawn"));
             file.cancelWriting();
             return false;
         }

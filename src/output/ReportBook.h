@@ -36,6 +36,10 @@ public:
     // that a failure leaves no half-written file and keeps an earlier one.
     bool writePdf(const QString &path, QString *error) const;
 
+    // Told the number of reports painted so far, as they are painted.
+    void setProgress(std::function<void(int reports)> progress) { m_progress = std::move(progress); }
+
 private:
     std::vector<std::variant<ProfileReport, ScoringSheet>> m_items;
+    std::function<void(int)> m_progress;
 };

@@ -44,8 +44,7 @@ ReportPreview *ReportPreview::open(const ReportBook &book, const QString &fileNa
 
 void ReportPreview::askAndSavePdf()
 {
-    const QString path
-        = SaveDialog::ask(this, QStringLiteral("ذخيره PDF"), m_fileName, QStringLiteral("PDF (*.pdf)"));
+    const QString path = SaveDialog::ask(this, QStringLiteral("ذخيره PDF"), m_fileName, QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty() && savePdf(path))
         ShowNotice(this, QStringLiteral("فايل PDF ذخيره شد"));
 }

@@ -13,8 +13,7 @@ class ReportPreview : public QPrintPreviewDialog
     Q_OBJECT
 public:
     // fileName: the name "ذخيره PDF" proposes (it carries the subject's code).
-    explicit ReportPreview(
-        const ReportBook &book, const QString &fileName = QString(), QWidget *parent = nullptr);
+    explicit ReportPreview(const ReportBook &book, const QString &fileName = QString(), QWidget *parent = nullptr);
 
     // A new preview, not modal, deleted when it closes.
     static ReportPreview *open(const ReportBook &book, const QString &fileName = QString());

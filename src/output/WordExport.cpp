@@ -80,8 +80,8 @@ DocxWriter document(const Content &c)
 
 } // namespace
 
-Content content(const ProfileSheet &chart, const ClinicDetails &clinic, const QString &testDate,
-    const QString &summary, const QString &interpretation)
+Content content(const ProfileSheet &chart, const ClinicDetails &clinic, const QString &testDate, const QString &summary,
+    const QString &interpretation)
 {
     Content c;
     const ProfileSheet prepared = ChartPicture::prepared(chart, ChartPicture::ForDocument);

@@ -28,8 +28,8 @@ struct Content {
 };
 
 // The content of a chart: chart is the window's sheet as drawn on screen.
-Content content(const ProfileSheet &chart, const ClinicDetails &clinic, const QString &testDate,
-    const QString &summary, const QString &interpretation);
+Content content(const ProfileSheet &chart, const ClinicDetails &clinic, const QString &testDate, const QString &summary,
+    const QString &interpretation);
 
 // Writes the document to path, replacing an existing file only once the
 // new one is complete.

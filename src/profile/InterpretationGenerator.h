@@ -26,6 +26,5 @@ public:
     // profile) or not (the bar profile).  A protocol with more unanswered
     // items than Unanswered::Limit gets no narrative, only the caveat that
     // its profile may not be valid.
-    static QString generate(
-        const QStringList &values, TafsirSource &source, bool blankAfterLast, int unanswered = -1);
+    static QString generate(const QStringList &values, TafsirSource &source, bool blankAfterLast, int unanswered = -1);
 };

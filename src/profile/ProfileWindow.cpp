@@ -173,8 +173,8 @@ void ProfileWindow::closePanel()
 void ProfileWindow::generate()
 {
     RecordSetTafsirSource source(m_tafsir);
-    m_panel->setText(InterpretationGenerator::generate(
-        interpretationValues(), source, blankLineAfterLast(), m_sheet.unanswered));
+    m_panel->setText(
+        InterpretationGenerator::generate(interpretationValues(), source, blankLineAfterLast(), m_sheet.unanswered));
 }
 
 void ProfileWindow::loadSaved()

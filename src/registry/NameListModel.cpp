@@ -83,9 +83,8 @@ QStringList NameListModel::startingWith(const QString &prefix, int limit) const
             }
         }
     }
-    std::sort(values.begin(), values.end(), [](const QString &a, const QString &b) {
-        return TextRules::persianLetters(a) < TextRules::persianLetters(b);
-    });
+    std::sort(values.begin(), values.end(),
+        [](const QString &a, const QString &b) { return TextRules::persianLetters(a) < TextRules::persianLetters(b); });
     return values.mid(0, limit);
 }
 

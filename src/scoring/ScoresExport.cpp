@@ -3,6 +3,7 @@
 #include "scoring/FactorScores.h"
 #include "store/CodeLookup.h"
 #include "store/Database.h"
+#include "store/Language.h"
 #include "store/Schema.h"
 
 #include <QIODevice>
@@ -317,7 +318,14 @@ struct Statement {
 
 } // namespace
 
-bool ScoresExport::write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error)
+int ScoresExport::subjectCount()
+{
+    QSqlQuery q(Database::connection(Schema::MainFile));
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM IDE")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+bool ScoresExport::write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error,
+    const std::function<void(int)> &progress)
 {
     QString dummy;
     if (!error)
@@ -325,7 +333,9 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
     QSqlDatabase db = Database::connection(Schema::MainFile);
     sqlite3 *handle = db.isOpen() ? sqliteHandle(db) : nullptr;
     if (!handle) {
-        *error = db.isOpen() ? QStringLiteral("not an SQLite connection") : db.lastError().text();
+        *error = db.isOpen()
+            ? Language::pick(QStringLiteral("اتصال SQLite نيست"), QStringLiteral("not an SQLite connection"))
+            : db.lastError().text();
         return false;
     }
     Statement stmt;
@@ -368,6 +378,8 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
             s.secondOrder ? w.number(buf, (*s.secondOrder)[i]) : w.missing(buf);
         w.endRow(buf);
         ++count;
+        if (progress && count % 256 == 0)
+            progress(count);
         if (buf.size() >= (1 << 20) && !flush(out, buf, error))
             return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QIODevice;
 
@@ -32,5 +33,9 @@ public:
     // objects with the same keys in the same order, texts exact.  Bytes that
     // are not UTF-8 text become U+FFFD in both, so that every export parses.  Returns false with an error
     // text when the data could not be read or written.
-    static bool write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error);
+    // progress, when given, is told the rows written so far now and then.
+    static bool write(QIODevice &out, Format format, const QString &code, bool onlyCode, int *rows, QString *error,
+        const std::function<void(int rows)> &progress = {});
+    // How many subjects there are (-1 when the data could not be read).
+    static int subjectCount();
 };

@@ -1,6 +1,7 @@
 #include "store/DataCheck.h"
 
 #include "store/Database.h"
+#include "store/Language.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
@@ -33,17 +34,22 @@ QList<Installed> installedRows()
         { Schema::MainFile, Schema::Qu, Schema::ItemCount,
             QStringLiteral("SELECT COUNT(DISTINCT CAST(ID AS INTEGER)) FROM Qu WHERE CAST(ID AS INTEGER) BETWEEN 1 AND "
                            "187 AND TRIM(COALESCE(QUS, '')) <> ''"),
-            QStringLiteral("متن بعضي از 187 سوال در جدول Qu نيست") },
+            Language::pick(QStringLiteral("متن بعضي از 187 سوال در جدول Qu نيست"),
+                QStringLiteral("some of the 187 item texts are missing from table Qu")) },
         { Schema::ThemeFile, Schema::Theme, 1, QStringLiteral("SELECT MIN(COUNT(*), 1) FROM Theme"),
-            QStringLiteral("رديف مشخصات کلينيک در جدول Theme نيست") },
+            Language::pick(QStringLiteral("رديف مشخصات کلينيک در جدول Theme نيست"),
+                QStringLiteral("the clinic details row is missing from table Theme")) },
         { Schema::ThemeBFile, Schema::Tafsir, SeedData::TafsirRows,
             QStringLiteral("SELECT COUNT(DISTINCT CAST(id AS INTEGER)) FROM Tafsir WHERE CAST(id AS INTEGER) "
                            "BETWEEN 1 AND 21"),
-            QStringLiteral("بعضي از 21 بند تفسير در جدول Tafsir نيست") },
+            Language::pick(QStringLiteral("بعضي از 21 بند تفسير در جدول Tafsir نيست"),
+                QStringLiteral("some of the 21 interpretation rows are missing from table Tafsir")) },
         { Schema::LogoFile, Schema::Answer, 1, QStringLiteral("SELECT MIN(COUNT(*), 1) FROM Answer"),
-            QStringLiteral("رديف کمکي جدول Answer نيست") },
+            Language::pick(QStringLiteral("رديف کمکي جدول Answer نيست"),
+                QStringLiteral("the staging row of table Answer is missing")) },
         { Schema::LogoFile, Schema::Answer2, 1, QStringLiteral("SELECT MIN(COUNT(*), 1) FROM Answer2"),
-            QStringLiteral("رديف کمکي جدول Answer2 نيست") },
+            Language::pick(QStringLiteral("رديف کمکي جدول Answer2 نيست"),
+                QStringLiteral("the staging row of table Answer2 is missing")) },
     };
 }
 
@@ -70,7 +76,8 @@ QList<Finding> run(const QString &folder)
     for (const QString &file : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile }) {
         const QString path = dir.filePath(file);
         if (!QFileInfo::exists(path)) {
-            found << Finding { file, QStringLiteral("فايل نيست") };
+            found << Finding { file,
+                Language::pick(QStringLiteral("فايل نيست"), QStringLiteral("the file is missing")) };
             continue;
         }
         const QString problem = Provisioner::check(path, file, Provisioner::Depth::Full);
@@ -85,7 +92,8 @@ QList<Finding> run(const QString &folder)
         int count = 0;
         const QString error = countRows(dir.filePath(i.file), i.countRight, &count);
         if (!error.isEmpty())
-            found << Finding { i.file, QStringLiteral("خوانده نشد: ") + error };
+            found << Finding { i.file,
+                Language::pick(QStringLiteral("خوانده نشد: "), QStringLiteral("could not be read: ")) + error };
         else if (count < i.rows)
             found << Finding { i.file, i.problem };
     }
@@ -94,19 +102,25 @@ QList<Finding> run(const QString &folder)
     bool isNumber = false;
     const int n = current.toInt(&isNumber);
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("skin/skin.txt"))))
-        found << Finding { QStringLiteral("skin/skin.txt"), QStringLiteral("فايل نيست (تم 1 به کار مي رود)") };
+        found << Finding { QStringLiteral("skin/skin.txt"),
+            Language::pick(QStringLiteral("فايل نيست (تم 1 به کار مي رود)"),
+                QStringLiteral("the file is missing (theme 1 is used)")) };
     else if (!isNumber || n < 1 || n > SkinTheme::Count)
         found << Finding { QStringLiteral("skin/skin.txt"),
-            QStringLiteral("شماره تم «%1» بين 1 و %2 نيست (تم 1 به کار مي رود)")
+            Language::pick(QStringLiteral("شماره تم «%1» بين 1 و %2 نيست (تم 1 به کار مي رود)"),
+                QStringLiteral("theme number \"%1\" is not between 1 and %2 (theme 1 is used)"))
                 .arg(current, QString::number(SkinTheme::Count)) };
     for (int k = 1; k <= SkinTheme::Count; ++k) {
         const QString rel = QStringLiteral("skin/%1.skn").arg(k);
         QFile f(dir.filePath(rel));
         SkinTheme t;
         if (!f.open(QIODevice::ReadOnly))
-            found << Finding { rel, QStringLiteral("فايل نيست") };
+            found << Finding { rel,
+                Language::pick(QStringLiteral("فايل نيست"), QStringLiteral("the file is missing")) };
         else if (!SkinTheme::parse(QString::fromUtf8(f.readAll()), &t))
-            found << Finding { rel, QStringLiteral("رنگهاي آن خوانده نمي شود") };
+            found << Finding { rel,
+                Language::pick(
+                    QStringLiteral("رنگهاي آن خوانده نمي شود"), QStringLiteral("its colours cannot be read")) };
     }
     return found;
 }

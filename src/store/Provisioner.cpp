@@ -2,6 +2,7 @@
 
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/Language.h"
 #include "store/ProcessInfo.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
@@ -106,12 +107,16 @@ bool looksLikeSqlite(const QString &path, QString *why, bool lengthToo)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *why = tr("فايل را نمي توان خواند (دسترسي ندارد يا در دست برنامه ديگري است)");
+        *why = Language::pick(QStringLiteral("فايل را نمي توان خواند (دسترسي ندارد يا در دست برنامه ديگري است)"),
+            QStringLiteral("the file cannot be read (no permission, or another program holds it)"));
         return false;
     }
     const QByteArray head = f.read(100);
     if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        *why = f.size() == 0 ? tr("فايل خالي است") : tr("قالب فايل از اين برنامه نيست (شايد فايل برنامه ديگري باشد)");
+        *why = f.size() == 0
+            ? Language::pick(QStringLiteral("فايل خالي است"), QStringLiteral("the file is empty"))
+            : Language::pick(QStringLiteral("قالب فايل از اين برنامه نيست (شايد فايل برنامه ديگري باشد)"),
+                QStringLiteral("the file is not in this program's format (perhaps it belongs to another program)"));
         return false;
     }
     uint pageSize = qFromBigEndian<quint16>(head.constData() + 16);
@@ -121,7 +126,8 @@ bool looksLikeSqlite(const QString &path, QString *why, bool lengthToo)
     const quint32 changeCounter = qFromBigEndian<quint32>(head.constData() + 24);
     const quint32 validFor = qFromBigEndian<quint32>(head.constData() + 92);
     if (pageSize < 512 || (lengthToo && changeCounter == validFor && quint64(f.size()) < quint64(pages) * pageSize)) {
-        *why = tr("فايل ناقص است (بخشي از آن از دست رفته است)");
+        *why = Language::pick(QStringLiteral("فايل ناقص است (بخشي از آن از دست رفته است)"),
+            QStringLiteral("the file is incomplete (part of it is missing)"));
         return false;
     }
     return true;
@@ -139,8 +145,10 @@ bool isLockedError(const QString &text)
 
 QString lockedOrDamaged(const QString &driverText)
 {
-    return isLockedError(driverText) ? tr("فايل قفل است و در دست برنامه ديگري است")
-                                     : tr("فايل آسيب ديده است: ") + driverText;
+    return isLockedError(driverText)
+        ? Language::pick(QStringLiteral("فايل قفل است و در دست برنامه ديگري است"),
+            QStringLiteral("the file is locked by another program"))
+        : Language::pick(QStringLiteral("فايل آسيب ديده است: "), QStringLiteral("the file is damaged: ")) + driverText;
 }
 
 // Reads the first and the last row of a table: the pages on both edges of
@@ -154,7 +162,9 @@ QString probeTable(QSqlDatabase &db, const QString &table)
                         .arg(Database::quoted(table), QLatin1String(order)))) {
             const QString err = q.lastError().text();
             if (err.contains(QLatin1String("rowid"), Qt::CaseInsensitive))
-                return tr("جدول %1 شکل جدولهاي اين برنامه را ندارد (شماره رديف ندارد)").arg(table);
+                return Language::pick(QStringLiteral("جدول %1 شکل جدولهاي اين برنامه را ندارد (شماره رديف ندارد)"),
+                    QStringLiteral("table %1 is not shaped like this program's tables (it has no row numbers)"))
+                    .arg(table);
             return lockedOrDamaged(err);
         }
         while (q.next()) { }
@@ -183,7 +193,8 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
                   if (!q.exec(QStringLiteral("PRAGMA quick_check")))
                       problem = lockedOrDamaged(q.lastError().text());
                   else if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-                      problem = tr("فايل آسيب ديده است");
+                      problem
+                          = Language::pick(QStringLiteral("فايل آسيب ديده است"), QStringLiteral("the file is damaged"));
               } else if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
                   problem = lockedOrDamaged(q.lastError().text());
               }
@@ -192,7 +203,9 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
                       break;
                   const QStringList have = Database::columns(db, table);
                   if (have.isEmpty()) {
-                      problem = tr("جدول %1 در آن نيست").arg(table);
+                      problem
+                          = Language::pick(QStringLiteral("جدول %1 در آن نيست"), QStringLiteral("table %1 is missing"))
+                                .arg(table);
                       break;
                   }
                   QSet<QString> names;
@@ -200,7 +213,9 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
                       names.insert(h.toCaseFolded());
                   for (const QString &col : Schema::columnsOf(table)) {
                       if (!names.contains(col.toCaseFolded())) {
-                          problem = tr("ستون %1 در جدول %2 نيست").arg(col, table);
+                          problem = Language::pick(QStringLiteral("ستون %1 در جدول %2 نيست"),
+                              QStringLiteral("column %1 is missing from table %2"))
+                                        .arg(col, table);
                           break;
                       }
                   }
@@ -209,7 +224,8 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
               }
           });
     if (!openError.isEmpty())
-        problem = tr("فايل باز نمي شود: ") + openError;
+        problem = Language::pick(QStringLiteral("فايل باز نمي شود: "), QStringLiteral("the file does not open: "))
+            + openError;
     if (journal && !looksLikeSqlite(path, &why, true))
         problem = why;
     return problem;
@@ -271,7 +287,7 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
             return false;
         }
         ok = false;
-        *error = tr("نمي توان فايل را ساخت");
+        *error = Language::pick(QStringLiteral("نمي توان فايل را ساخت"), QStringLiteral("the file cannot be made"));
     }
     if (!ok)
         QFile::remove(temp);
@@ -282,7 +298,8 @@ bool Provisioner::createSkins(const QString &folder, QStringList *created, QStri
 {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("skin"))) {
-        *error = tr("پوشه skin ساخته نشد");
+        *error = Language::pick(
+            QStringLiteral("پوشه skin ساخته نشد"), QStringLiteral("the folder skin could not be made"));
         return false;
     }
     for (int n = 1; n <= SkinTheme::Count; ++n) {
@@ -303,7 +320,8 @@ bool Provisioner::createSkins(const QString &folder, QStringList *created, QStri
     }
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("skin/skin.txt")))) {
         if (!SkinTheme::writeCurrent(folder, SkinTheme::DefaultNumber)) {
-            *error = tr("فايل skin.txt نوشته نشد");
+            *error = Language::pick(
+                QStringLiteral("فايل skin.txt نوشته نشد"), QStringLiteral("skin.txt could not be written"));
             return false;
         }
         created->append(QStringLiteral("skin/skin.txt"));
@@ -315,7 +333,9 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
 {
     Result r;
     if (!QDir().mkpath(folder)) {
-        r.message = tr("پوشه داده ها ساخته نشد: %1").arg(folder);
+        r.message = Language::pick(
+            QStringLiteral("پوشه داده ها ساخته نشد: %1"), QStringLiteral("the data folder could not be made: %1"))
+                        .arg(folder);
         return r;
     }
     removeStaleTemporaries(folder);
@@ -327,8 +347,10 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
             continue;
         const QString problem = check(path, file, Depth::Quick);
         if (!problem.isEmpty()) {
-            r.message = tr("فايل «%1» قابل استفاده نيست: %2.\nاين فايل دست نخورده ماند؛ آن را بررسي کنيد يا از "
-                           "نسخه پشتيبان بازگردانيد.")
+            r.message = Language::pick(QStringLiteral("فايل «%1» قابل استفاده نيست: %2.\nاين فايل دست نخورده ماند؛ "
+                                                      "آن را بررسي کنيد يا از نسخه پشتيبان بازگردانيد."),
+                QStringLiteral("the file \"%1\" cannot be used: %2.\nIt was left untouched; check it or restore it "
+                               "from a backup."))
                             .arg(DataFolder::displayPath(path), problem);
             return r;
         }
@@ -340,14 +362,18 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         if (!create(folder, file, &error)) {
             if (error.isEmpty())
                 continue; // made meanwhile by another start
-            r.message = tr("فايل «%1» ساخته نشد: %2").arg(DataFolder::displayPath(QDir(folder).filePath(file)), error);
+            r.message = Language::pick(
+                QStringLiteral("فايل «%1» ساخته نشد: %2"), QStringLiteral("the file \"%1\" could not be made: %2"))
+                            .arg(DataFolder::displayPath(QDir(folder).filePath(file)), error);
             return r;
         }
         r.created << file;
     }
     QString error;
     if (!createSkins(folder, &r.created, &error)) {
-        r.message = tr("فايلهاي پوسته ساخته نشد: %1").arg(error);
+        r.message = Language::pick(
+            QStringLiteral("فايلهاي پوسته ساخته نشد: %1"), QStringLiteral("the theme files could not be made: %1"))
+                        .arg(error);
         return r;
     }
     r.ok = true;

@@ -1,6 +1,7 @@
 #include "store/Startup.h"
 
 #include "store/DataFolder.h"
+#include "store/Language.h"
 #include "store/Provisioner.h"
 
 #include <QDir>
@@ -24,18 +25,23 @@ Startup Startup::openExisting(const QStringList &arguments, const QString &execu
     Startup s;
     s.folder = DataFolder::resolve(DataFolder::fromArguments(arguments), executableDir);
     if (!QFileInfo(s.folder).isDir()) {
-        s.message = QStringLiteral("پوشه داده ها پيدا نشد: %1").arg(DataFolder::displayPath(s.folder));
+        s.message = Language::pick(QStringLiteral("پوشه داده ها پيدا نشد: %1"), QStringLiteral("no data folder %1"))
+                        .arg(DataFolder::displayPath(s.folder));
         return s;
     }
     for (const QString &file : files) {
         const QString path = QDir(s.folder).filePath(file);
         if (!QFileInfo::exists(path)) {
-            s.message = QStringLiteral("فايل «%1» در پوشه داده ها نيست").arg(DataFolder::displayPath(path));
+            s.message = Language::pick(QStringLiteral("فايل «%1» در پوشه داده ها نيست"),
+                QStringLiteral("the file \"%1\" is not in the data folder"))
+                            .arg(DataFolder::displayPath(path));
             return s;
         }
         const QString problem = Provisioner::check(path, file, Provisioner::Depth::Quick);
         if (!problem.isEmpty()) {
-            s.message = QStringLiteral("فايل «%1» قابل استفاده نيست: %2").arg(DataFolder::displayPath(path), problem);
+            s.message = Language::pick(
+                QStringLiteral("فايل «%1» قابل استفاده نيست: %2"), QStringLiteral("the file \"%1\" cannot be used: %2"))
+                            .arg(DataFolder::displayPath(path), problem);
             return s;
         }
     }

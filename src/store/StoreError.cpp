@@ -1,6 +1,7 @@
 #include "store/StoreError.h"
 
 #include "store/DataFolder.h"
+#include "store/Language.h"
 
 #include <QChar>
 
@@ -33,23 +34,36 @@ QString describe(const QString &driverText, const QString &fileName)
     if (isDescribed(driverText))
         return driverText;
     const QString file = fileName.isEmpty()
-        ? QStringLiteral("فايل داده ها")
-        : QStringLiteral("فايل داده ها (%1)").arg(DataFolder::displayPath(fileName));
+        ? Language::pick(QStringLiteral("فايل داده ها"), QStringLiteral("the data file"))
+        : Language::pick(QStringLiteral("فايل داده ها (%1)"), QStringLiteral("the data file (%1)"))
+              .arg(DataFolder::displayPath(fileName));
     QString sentence;
     if (isLocked(driverText))
-        sentence = QStringLiteral("%1 در دست برنامه ديگري است؛ آن برنامه را ببنديد و دوباره تلاش کنيد.").arg(file);
+        sentence = Language::pick(QStringLiteral("%1 در دست برنامه ديگري است؛ آن برنامه را ببنديد و دوباره تلاش کنيد."),
+            QStringLiteral("%1 is held by another program; close that program and try again."))
+                       .arg(file);
     else if (has(driverText, "readonly") || has(driverText, "read-only") || has(driverText, "permission"))
-        sentence = QStringLiteral("%1 را نمي توان نوشت: فقط خواندني است يا اجازه نوشتن در آن نيست.").arg(file);
+        sentence = Language::pick(QStringLiteral("%1 را نمي توان نوشت: فقط خواندني است يا اجازه نوشتن در آن نيست."),
+            QStringLiteral("%1 cannot be written: it is read-only or writing to it is not allowed."))
+                       .arg(file);
     else if (has(driverText, "full"))
-        sentence = QStringLiteral("جاي خالي ديسک براي %1 تمام شده است.").arg(file);
+        sentence = Language::pick(
+            QStringLiteral("جاي خالي ديسک براي %1 تمام شده است."), QStringLiteral("the disk has no room left for %1."))
+                       .arg(file);
     else if (has(driverText, "malformed") || has(driverText, "corrupt") || has(driverText, "not a database"))
-        sentence = QStringLiteral("%1 آسيب ديده است؛ آن را از نسخه پشتيبان بازگردانيد.").arg(file);
+        sentence = Language::pick(QStringLiteral("%1 آسيب ديده است؛ آن را از نسخه پشتيبان بازگردانيد."),
+            QStringLiteral("%1 is damaged; restore it from a backup."))
+                       .arg(file);
     else if (has(driverText, "unable to open") || has(driverText, "not open"))
-        sentence = QStringLiteral("%1 باز نمي شود.").arg(file);
+        sentence = Language::pick(QStringLiteral("%1 باز نمي شود."), QStringLiteral("%1 does not open.")).arg(file);
     else if (has(driverText, "no such") || has(driverText, "no column") || has(driverText, "no table"))
-        sentence = QStringLiteral("%1 کامل نيست (جدول يا ستوني در آن نيست).").arg(file);
+        sentence = Language::pick(QStringLiteral("%1 کامل نيست (جدول يا ستوني در آن نيست)."),
+            QStringLiteral("%1 is incomplete (a table or a column is missing)."))
+                       .arg(file);
     else
-        sentence = QStringLiteral("خواندن يا نوشتن %1 انجام نشد.").arg(file);
+        sentence = Language::pick(
+            QStringLiteral("خواندن يا نوشتن %1 انجام نشد."), QStringLiteral("reading or writing %1 failed."))
+                       .arg(file);
     const QString detail = driverText.trimmed();
     return sentence + Mark + (detail.isEmpty() ? QString() : QLatin1Char('\n') + detail);
 }

@@ -34,7 +34,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
-
 #include <array>
 #include <cmath>
 
@@ -288,8 +287,7 @@ void addSubject(TestDataFolder &folder, const QString &code)
     QVERIFY(folder.exec(Schema::MainFile,
         QStringLiteral("UPDATE Answer2 SET %1 WHERE Code = '%2'").arg(second.join(QLatin1Char(',')), code)));
     QVERIFY(folder.exec(Schema::MainFile,
-        QStringLiteral("UPDATE IDE SET FName = 'سارا', LName = 'احمدي', \"Group\" = 'C' WHERE Code = '%1'")
-            .arg(code)));
+        QStringLiteral("UPDATE IDE SET FName = 'سارا', LName = 'احمدي', \"Group\" = 'C' WHERE Code = '%1'").arg(code)));
 }
 
 QPushButton *button(QWidget *w, const char *name)

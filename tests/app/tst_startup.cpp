@@ -10,12 +10,12 @@
 #include "support/TestDataFolder.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace

@@ -77,7 +77,7 @@ void TestImportCli::templateIsWritten()
     const Run r = run({ "template", out });
     QCOMPARE(r.status, 0);
     QCOMPARE(AnswerWorkbook::read(out).outcome, AnswerWorkbook::Outcome::Read);
-    QCOMPARE(run({ "template" }).status, 2);
+    QCOMPARE(run({ "template" }).status, 64);
     QVERIFY(run({ "template", m_folder->file("no/such/folder/t.xlsx") }).status != 0);
 }
 
@@ -87,13 +87,13 @@ void TestImportCli::importXlsx_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said"); // on stderr
-    QTest::newRow("answers") << "12" << path("libreoffice.xlsx") << 0 << "1 خانه خالي است";
-    QTest::newRow("Persian digits in the code") << "۱۲" << path("openpyxl.xlsx") << 0 << "2 خانه چيزي جز";
+    QTest::newRow("answers") << "12" << path("libreoffice.xlsx") << 0 << "1 cells are empty";
+    QTest::newRow("Persian digits in the code") << "۱۲" << path("openpyxl.xlsx") << 0 << "2 cells hold something other";
     QTest::newRow("unknown code") << "99" << path("openpyxl.xlsx") << 2 << "no subject";
     QTest::newRow("pallora in Z3") << "12" << path("marker-lowercase.xlsx") << 3 << "not an answer workbook";
     QTest::newRow("password") << "12" << path("encrypted.xlsx") << 3 << "";
     QTest::newRow("not a workbook") << "12" << path("make_workbooks.py") << 3 << "";
-    QTest::newRow("no code") << "" << path("openpyxl.xlsx") << 1 << "usage";
+    QTest::newRow("no code") << "" << path("openpyxl.xlsx") << 64 << "usage";
 }
 
 void TestImportCli::importXlsx()
@@ -147,7 +147,7 @@ void TestImportCli::importItems()
     if (status == 0)
         QVERIFY(r.out.startsWith(QStringLiteral("187 items change")));
     else
-        QVERIFY(r.err.contains(QStringLiteral("سوال در فايل نيست: 187")));
+        QVERIFY(r.err.contains(QStringLiteral("items are missing from the file: 187")));
 }
 
 QTEST_GUILESS_MAIN(TestImportCli)

@@ -97,8 +97,8 @@ void TestBackupCli::restore_data()
     QTest::addColumn<QString>("kind"); // "backup", "text", "truncated"
     QTest::addColumn<int>("status");
     QTest::newRow("a backup") << "backup" << 0;
-    QTest::newRow("a text file") << "text" << 1;
-    QTest::newRow("a truncated backup") << "truncated" << 1;
+    QTest::newRow("a text file") << "text" << 3;
+    QTest::newRow("a truncated backup") << "truncated" << 3;
 }
 
 void TestBackupCli::restore()
@@ -167,7 +167,7 @@ void TestBackupCli::usage()
     QFETCH(QStringList, args);
     TestDataFolder data(false);
     const Run r = cli(args << "--data-dir" << data.path());
-    QCOMPARE(r.status, 2);
+    QCOMPARE(r.status, 64);
     QVERIFY2(r.err.contains(QLatin1String("usage: pallora-cli ")), qPrintable(r.err));
     QVERIFY(QDir(data.path()).isEmpty());
 }

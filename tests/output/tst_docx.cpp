@@ -61,7 +61,8 @@ WordExport::Content content()
     c.picture = chart();
     c.pictureWidthTwips = 10590;
     c.notes = QStringList { QStringLiteral("سوالهاي بي پاسخ: 20 از 187") };
-    c.caveats = QStringList { QStringLiteral("20 سوال از 187 سوال بي پاسخ مانده است؛ اين نيمرخ ممکن است معتبر نباشد.") };
+    c.caveats
+        = QStringList { QStringLiteral("20 سوال از 187 سوال بي پاسخ مانده است؛ اين نيمرخ ممکن است معتبر نباشد.") };
     c.interpretation = Interpretation;
     return c;
 }
@@ -320,8 +321,8 @@ void TestDocx::opensInLibreOffice()
     QStringList pieces = Summary.split("    ") + Interpretation.split("\r\n");
     pieces << c.title << c.notes << c.caveats << c.clinic.name << c.clinic.address << "تاريخ اجراي آزمون";
     for (const QString &piece : pieces)
-        QVERIFY2(text.contains(PdfText::squeezed(TextRules::persianLetters(piece), true).remove(':')),
-            qPrintable(piece));
+        QVERIFY2(
+            text.contains(PdfText::squeezed(TextRules::persianLetters(piece), true).remove(':')), qPrintable(piece));
     QVERIFY(!raw.contains(QChar(0x064A)) && !raw.contains(QChar(0x0643)));
     QVERIFY(raw.contains("info@aramesh.example"));
 }

@@ -154,12 +154,12 @@ void TestReportCli::refusals_data()
     QTest::newRow("unknown code, document")
         << QStringList { "docx", "--code", "99", "--kind", "bar-iranian", "--out", "OUT" } << 2 << "no subject";
     QTest::newRow("paired with one code")
-        << QStringList { "report", "--code", "7", "--kind", "paired", "--pdf", "OUT" } << 2 << "exactly two codes";
-    QTest::newRow("unknown kind") << QStringList { "report", "--code", "7", "--kind", "pie", "--pdf", "OUT" } << 2
+        << QStringList { "report", "--code", "7", "--kind", "paired", "--pdf", "OUT" } << 64 << "exactly two codes";
+    QTest::newRow("unknown kind") << QStringList { "report", "--code", "7", "--kind", "pie", "--pdf", "OUT" } << 64
                                   << "--kind must be one of";
     QTest::newRow("sheet as a document") << QStringList { "docx", "--code", "7", "--kind", "sheet", "--out", "OUT" }
-                                         << 2 << "scoring sheet";
-    QTest::newRow("no output") << QStringList { "report", "--code", "7", "--kind", "sheet" } << 2 << "--pdf is missing";
+                                         << 64 << "scoring sheet";
+    QTest::newRow("no output") << QStringList { "report", "--code", "7", "--kind", "sheet" } << 64 << "--pdf is missing";
     QTest::newRow("folder that cannot be written") << QStringList { "report", "--code", "7", "--kind", "sheet", "--pdf",
         "/proc/nowhere/x.pdf" } << 1 << "cannot write";
 }

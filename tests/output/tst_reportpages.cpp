@@ -244,11 +244,11 @@ void TestReportPages::scoringSheetCells()
     QCOMPARE(PdfText::pageCount(pdf), 1);
     QCOMPARE(PdfText::imageCount(pdf), 0);
     const QString text = PdfText::text(pdf);
-    for (const QString &t : { s.clinicName, s.firstName, s.lastName, s.education, s.address,
-             QStringLiteral("تست شخصيتي 16 عاملي پالورا"), QStringLiteral("عوامل مرتبه دوم"),
-             QStringLiteral("هنجار ايراني"), QStringLiteral("هنجار خارجي"), QStringLiteral("نمره خام"),
-             QStringLiteral("سوالهاي بي پاسخ"), QStringLiteral("14 سوال از 187 سوال بي پاسخ مانده است"),
-             QStringLiteral("ممکن است معتبر نباشد") })
+    for (const QString &t :
+        { s.clinicName, s.firstName, s.lastName, s.education, s.address, QStringLiteral("تست شخصيتي 16 عاملي پالورا"),
+            QStringLiteral("عوامل مرتبه دوم"), QStringLiteral("هنجار ايراني"), QStringLiteral("هنجار خارجي"),
+            QStringLiteral("نمره خام"), QStringLiteral("سوالهاي بي پاسخ"),
+            QStringLiteral("14 سوال از 187 سوال بي پاسخ مانده است"), QStringLiteral("ممکن است معتبر نباشد") })
         QVERIFY2(contains(text, t), qPrintable(t));
 
     // Every value in its own cell: map the design cells onto the page.

@@ -275,11 +275,14 @@ void TestFrmCode::eitherYehAndKaf_data()
     QTest::addColumn<QString>("picker");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("first name, Persian yeh") << "DataCombo6" << QStringLiteral("علی") << QStringList { "10", "12", "15" };
-    QTest::newRow("first name, Arabic yeh") << "DataCombo6" << QStringLiteral("علي") << QStringList { "10", "12", "15" };
+    QTest::newRow("first name, Persian yeh")
+        << "DataCombo6" << QStringLiteral("علی") << QStringList { "10", "12", "15" };
+    QTest::newRow("first name, Arabic yeh")
+        << "DataCombo6" << QStringLiteral("علي") << QStringList { "10", "12", "15" };
     QTest::newRow("last name, both forms mixed")
         << "DataCombo1" << QStringLiteral("كریمي") << QStringList { "13", "15", "16" };
-    QTest::newRow("last name, all Persian") << "DataCombo1" << QStringLiteral("کریمی") << QStringList { "13", "15", "16" };
+    QTest::newRow("last name, all Persian")
+        << "DataCombo1" << QStringLiteral("کریمی") << QStringList { "13", "15", "16" };
     QTest::newRow("another name stays apart") << "DataCombo1" << QStringLiteral("رضایی") << QStringList { "10", "11" };
 }
 

@@ -217,7 +217,8 @@ void TestFrmkLID::selectScoresAndWarns()
     QCOMPARE(m_prompts->messages.size(), 1);
     QCOMPARE(m_prompts->messages[0].title, QString("پيام"));
     QCOMPARE(m_prompts->messages[0].icon, QMessageBox::Warning);
-    QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n") + RightToLeftMark + " 5   17  ");
+    QCOMPARE(
+        m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n") + RightToLeftMark + " 5   17  ");
     QCOMPARE(box("Labelno"), QString("2"));
 
     for (const char *f : { "Frame1", "Frame2", "Frame3", "Frame5", "Frame6" })

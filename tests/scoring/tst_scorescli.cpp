@@ -238,21 +238,23 @@ void TestScoresCli::jsonOneSubject()
 void TestScoresCli::refusals_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown code") << QStringList { "--code", "99" } << "no subject with code \"99\"";
-    QTest::newRow("code with quote") << QStringList { "--code", "1' OR '1'='1" } << "no subject with code";
-    QTest::newRow("no code value") << QStringList { "--code" } << "--code needs";
-    QTest::newRow("bad format") << QStringList { "--format", "xml" } << "unknown format xml";
-    QTest::newRow("unknown argument") << QStringList { "--all" } << "unknown argument --all";
+    QTest::newRow("unknown code") << QStringList { "--code", "99" } << 2 << "no subject with code \"99\"";
+    QTest::newRow("code with quote") << QStringList { "--code", "1' OR '1'='1" } << 2 << "no subject with code";
+    QTest::newRow("no code value") << QStringList { "--code" } << 64 << "--code needs";
+    QTest::newRow("bad format") << QStringList { "--format", "xml" } << 64 << "unknown format xml";
+    QTest::newRow("unknown argument") << QStringList { "--all" } << 64 << "unknown argument --all";
 }
 
 void TestScoresCli::refusals()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, status);
     QFETCH(QString, message);
     addSubject("1", "a", "b", "مرد", "2");
     const Run r = run(args);
-    QCOMPARE(r.status, 2);
+    QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
 }

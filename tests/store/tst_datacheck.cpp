@@ -87,6 +87,9 @@ void TestDataCheck::findsWhatIsWrong()
     }
     Database::closeAll();
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "fa_IR.UTF-8"); // in Persian, as the program says it
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(PALLORA_CLI), { "check", "--data-dir", data.path() });
     QVERIFY(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());

@@ -1,8 +1,8 @@
+#include "store/DataFolder.h"
 #include "store/Database.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
-#include "store/DataFolder.h"
 #include "support/TestDataFolder.h"
 
 #include <QCryptographicHash>
@@ -395,7 +395,7 @@ void TestProvisioner::readingCommandsNeverCreate()
     QVERIFY(p.waitForFinished(30000));
     QVERIFY(p.exitCode() != 0);
     QVERIFY(!QFileInfo::exists(folder.file("no")));
-    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("پيدا نشد")));
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("no data folder")));
 
     // A lock on Logo.skn, which none of them reads.
     TestDataFolder data;
