@@ -23,6 +23,8 @@ private slots:
     void pickGroup();
     void typeLastName_data() { subjects(); }
     void typeLastName();
+    void typeLastNameOtherLetters_data() { subjects(); }
+    void typeLastNameOtherLetters();
     void deleteSubject_data() { subjects(); }
     void deleteSubject();
 
@@ -91,6 +93,27 @@ void BenchFrmCode::typeLastName()
     {
         // One keystroke: the list narrows and the completions are looked up.
         last->setEditText(QStringLiteral("خانواده%1").arg(++i % 97 + 1));
+        QApplication::processEvents();
+    }
+    QVERIFY(w.subjectList()->rowCount() > 0);
+}
+
+// The last names stored with the Arabic yeh (کريمي…), typed with the
+// Persian one and an Arabic kaf (كریمی…): every spelling is looked up.
+void BenchFrmCode::typeLastNameOtherLetters()
+{
+    QFETCH(int, count);
+    TestDataFolder folder;
+    QVERIFY(fill(folder, count));
+    QVERIFY(folder.exec(QStringLiteral("DBpalor.mdb"),
+        QStringLiteral("UPDATE IDE SET LName = 'کريمي' || (rowid % 20000)")));
+    FrmCode w;
+    w.show();
+    auto *last = w.findChild<QComboBox *>("DataCombo1");
+    int i = 0;
+    QBENCHMARK
+    {
+        last->setEditText(QStringLiteral("كریمی%1").arg(++i % 97 + 1));
         QApplication::processEvents();
     }
     QVERIFY(w.subjectList()->rowCount() > 0);

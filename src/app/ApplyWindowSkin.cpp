@@ -63,8 +63,9 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &theme, const QString &them
     window->setAutoFillBackground(true);
 
     // Frames named as panels and the skinned labels take the panel and title
-    // colours, and the captions inside a panel the panel's text colour;
-    // everything else follows the palette.
+    // colours, and the captions inside a panel the panel's text colour; a
+    // frame that fills itself in the window's colour (over other controls)
+    // takes that one; everything else follows the palette.
     const QString sheet
         = QStringLiteral(
             "QLabel, QCheckBox, QRadioButton, QGroupBox { color: %13; }"
@@ -74,6 +75,7 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &theme, const QString &them
             "QPushButton:disabled { color: %6; }"
             "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QListWidget, QTableView {"
             " background-color: %7; color: %8; alternate-background-color: %14; }"
+            "QFrame[skinWindowFill=\"true\"] { background-color: %15; }"
             "QGroupBox[skinPanel=\"true\"], QFrame[skinPanel=\"true\"] { background-color: %9; color: %10; }"
             "*[skinPanel=\"true\"] QLabel, *[skinPanel=\"true\"] QCheckBox, *[skinPanel=\"true\"] QRadioButton,"
             " *[skinPanel=\"true\"] QGroupBox { color: %10; }"
@@ -82,7 +84,8 @@ void ApplySkinTheme(QWidget *window, const SkinTheme &theme, const QString &them
               .arg(t.button.name(), t.buttonText.name(), t.button.darker(140).name(), t.highlight.name(),
                   t.highlightText.name(), t.buttonText.name() + QStringLiteral("80"), t.base.name(), t.baseText.name(),
                   t.panel.name())
-              .arg(t.panelText.name(), t.title.name(), t.titleText.name(), t.windowText.name(), alternate.name());
+              .arg(t.panelText.name(), t.title.name(), t.titleText.name(), t.windowText.name(), alternate.name(),
+                  t.window.name());
     for (QLabel *label : window->findChildren<QLabel *>())
         if (label->objectName().startsWith(QLatin1String("SkinLabel")))
             label->setProperty("skinLabel", true);

@@ -25,7 +25,10 @@ TestInstructionsPanel::TestInstructionsPanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("Frame2"));
-    setFrameShape(QFrame::StyledPanel); // on the window's own colour, as its texts expect
+    setFrameShape(QFrame::StyledPanel);
+    // Opaque, over the item area, in the window's own colour, as its texts expect.
+    setProperty("skinWindowFill", true);
+    setAutoFillBackground(true);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(14, 8, 14, 8);
     v->setSpacing(3);

@@ -756,8 +756,15 @@ void TestChartWindows::screenshots()
 
     std::unique_ptr<ProfileWindow> bar(makeProfile("Frm2", scoring));
     fillProfile(bar.get(), scoring, "12", Stens);
+    put(bar.get(), "LblNo", "2");
     bar->show();
     save(bar.get(), "Frm2");
+    // A protocol with too many unanswered items says so on the chart.
+    put(bar.get(), "LblNo", "20");
+    bar->drawChart();
+    save(bar.get(), "Frm2-caveat");
+    put(bar.get(), "LblNo", "2");
+    bar->drawChart();
 
     std::unique_ptr<ProfileWindow> line(makeProfile("frm3", scoring));
     fillProfile(line.get(), scoring, "12", Stens);
@@ -784,6 +791,8 @@ void TestChartWindows::screenshots()
         put(paired.get(), QStringLiteral("Lbl%1(0)").arg(letters[i]), s1[i]);
         put(paired.get(), QStringLiteral("Lbl%1(1)").arg(letters[i]), s2[i]);
     }
+    put(paired.get(), "LblNo(0)", "0");
+    put(paired.get(), "LblNo(1)", "3");
     paired->show();
     save(paired.get(), "Frm4");
     if (!dir.isEmpty()) {
