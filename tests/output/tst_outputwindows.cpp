@@ -62,6 +62,7 @@ private slots:
     void printFollowsTheSubjectShown();
     void wordExport();
     void wordExportThatCannotBeWritten();
+    void wordExportWithTheRealDialog();
     void scoringSheet();
     void savePdfFromThePreview();
     void screenshots();
@@ -371,6 +372,51 @@ void TestOutputWindows::wordExportThatCannotBeWritten()
     m_answers << m_documents->filePath("Documents/x.docx");
     click(w, "Cmdword");
     QCOMPARE(m_opened.size(), 1);
+}
+
+// "خروجي Word " as a person uses it: the real file dialog opens in the
+// documents folder with the subject's code in the name; a name typed without
+// its suffix whose document exists is asked about; the real message follows.
+void TestOutputWindows::wordExportWithTheRealDialog()
+{
+    select("8");
+    click(m_scoring, "Command1");
+    ChartWindow *w = chart("Frm2");
+    delete m_prompts; // real dialogs and boxes from here on
+    m_prompts = nullptr;
+    SaveDialog::setChooser({});
+    const QString earlier = m_documents->filePath("reza.docx");
+    QFile f(earlier);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("edited by hand");
+    f.close();
+
+    QString proposed;
+    QStringList boxes;
+    GuiTest::whenShown<QFileDialog>([&](QFileDialog *d) {
+        auto *name = d->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(name);
+        proposed = d->directory().filePath(name->text());
+        name->setText(m_documents->filePath("reza")); // without ".docx"
+        GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+            boxes << box->text();
+            GuiTest::whenShown<QMessageBox>([&](QMessageBox *done) {
+                boxes << done->text();
+                GuiTest::clickButton(done, QMessageBox::Ok);
+            });
+            GuiTest::clickButton(box, QMessageBox::Yes);
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click(w, "Cmdword");
+    QCOMPARE(proposed, QDir(WordExport::documentsFolder()).filePath("pallora16IR-8.docx"));
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(boxes[0].contains(QDir::toNativeSeparators(earlier))); // asked before replacing
+    QVERIFY(boxes[1].startsWith(": فايل شما"));
+    QCOMPARE(m_opened, QStringList { earlier });
+    QFile written(earlier);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(2) == "PK"); // the new document
 }
 
 void TestOutputWindows::scoringSheet()
