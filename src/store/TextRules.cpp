@@ -25,11 +25,13 @@ ushort otherForm(ushort u)
     return 0;
 }
 
-QString arabicLetters(const QString &text)
+// The text with every yeh and kaf in one form: the Persian or the Arabic.
+QString inOneForm(const QString &text, bool persian)
 {
+    const ushort yeh = persian ? ArabicYeh : PersianYeh, kaf = persian ? ArabicKaf : PersianKaf;
     QString out = text;
     for (QChar &c : out)
-        if (c.unicode() == PersianYeh || c.unicode() == PersianKaf)
+        if (c.unicode() == yeh || c.unicode() == kaf)
             c = QChar(otherForm(c.unicode()));
     return out;
 }
@@ -37,11 +39,7 @@ QString arabicLetters(const QString &text)
 
 QString persianLetters(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() == ArabicYeh || c.unicode() == ArabicKaf)
-            c = QChar(otherForm(c.unicode()));
-    return out;
+    return inOneForm(text, true);
 }
 
 QStringList letterSpellings(const QString &text)
@@ -52,7 +50,7 @@ QStringList letterSpellings(const QString &text)
             places << i;
     if (places.size() > MaxVariableLetters) {
         QStringList out { text };
-        for (const QString &s : { persianLetters(text), arabicLetters(text) })
+        for (const QString &s : { inOneForm(text, true), inOneForm(text, false) })
             if (!out.contains(s))
                 out << s;
         return out;

@@ -279,15 +279,10 @@ QStringList unreadable(QWidget *window, const QString &dataFolder, int theme)
 void addSubject(TestDataFolder &folder, const QString &code)
 {
     QVERIFY(folder.addSubject(code, QStringLiteral("زن")));
-    QStringList first, second;
-    for (int n = 1; n <= Schema::ItemCount; ++n)
-        (n <= 100 ? first : second) << QStringLiteral("\"%1\" = '%2'").arg(n).arg(1 + n % 3);
+    QVERIFY(folder.setAnswers(code, [](int n) { return QString::number(1 + n % 3); }));
     QVERIFY(folder.exec(Schema::MainFile,
-        QStringLiteral("UPDATE Answer SET %1 WHERE Code = '%2'").arg(first.join(QLatin1Char(',')), code)));
-    QVERIFY(folder.exec(Schema::MainFile,
-        QStringLiteral("UPDATE Answer2 SET %1 WHERE Code = '%2'").arg(second.join(QLatin1Char(',')), code)));
-    QVERIFY(folder.exec(Schema::MainFile,
-        QStringLiteral("UPDATE IDE SET FName = 'سارا', LName = 'احمدي', \"Group\" = 'C' WHERE Code = '%1'").arg(code)));
+        QStringLiteral("UPDATE IDE SET FName = 'سارا', LName = 'احمدي', \"Group\" = 'C' WHERE Code = '%1'")
+            .arg(code)));
 }
 
 QPushButton *button(QWidget *w, const char *name)

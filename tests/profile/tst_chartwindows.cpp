@@ -694,15 +694,7 @@ void TestChartWindows::unansweredItemsReachTheChart()
     QFETCH(int, unanswered);
     TestDataFolder folder;
     QVERIFY(folder.addSubject("7"));
-    for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
-        QStringList set;
-        for (int n = unanswered + 1; n <= 187; ++n)
-            if (Schema::itemPlace(n).table == table)
-                set << QStringLiteral("\"%1\" = '2'").arg(n);
-        if (!set.isEmpty())
-            QVERIFY(folder.exec(Schema::MainFile,
-                QStringLiteral("UPDATE %1 SET %2 WHERE Code = '7'").arg(table, set.join(QLatin1Char(',')))));
-    }
+    QVERIFY(folder.setAnswers("7", [unanswered](int n) { return n <= unanswered ? QString() : QStringLiteral("2"); }));
     PromptRecorder prompts;
     QWidget main;
     auto *scoring = new FrmkLID(&main);

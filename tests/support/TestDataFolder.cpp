@@ -3,6 +3,7 @@
 #include "store/DataFolder.h"
 #include "store/Database.h"
 #include "store/Provisioner.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -97,6 +98,24 @@ bool TestDataFolder::addSubject(const QString &code, const QString &jens) const
                    .arg(c, j))
         && exec(QStringLiteral("DBpalor.mdb"), QStringLiteral("INSERT INTO Answer (Code) VALUES ('%1')").arg(c))
         && exec(QStringLiteral("DBpalor.mdb"), QStringLiteral("INSERT INTO Answer2 (Code) VALUES ('%1')").arg(c));
+}
+
+bool TestDataFolder::setAnswers(const QString &code, const std::function<QString(int)> &answer) const
+{
+    auto quoted = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    };
+    for (const QString &table : { Schema::Answer, Schema::Answer2 }) {
+        QStringList sets;
+        for (int n = 1; n <= Schema::ItemCount; ++n)
+            if (Schema::itemPlace(n).table == table)
+                sets << QStringLiteral("\"%1\" = %2").arg(n).arg(quoted(answer(n)));
+        if (!exec(Schema::MainFile,
+                QStringLiteral("UPDATE %1 SET %2 WHERE Code = %3")
+                    .arg(table, sets.join(QLatin1Char(',')), quoted(code))))
+            return false;
+    }
+    return true;
 }
 
 bool TestDataFolder::addSubjects(int count) const

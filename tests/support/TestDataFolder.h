@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A fresh, provisioned data folder made current for one test (or one test
 // function).  Closes every database connection when it goes away.
@@ -28,6 +29,10 @@ public:
 
     // Adds subjects with the codes 1..count (rows holding only the code), fast.
     bool addSubjects(int count) const;
+
+    // Stores answer(n) as the subject's answer to item n, 1 to 187 (an empty
+    // text leaves it unanswered).
+    bool setAnswers(const QString &code, const std::function<QString(int item)> &answer) const;
 
 private:
     QTemporaryDir m_dir;
