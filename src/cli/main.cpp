@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +33,13 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setApplicationName(QStringLiteral("Pallora"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pallora"));
-    // One language for every message of the run, from the locale.
+    // One language for every message of the run, from the locale; Qt's own
+    // words in Persian too when its translations are installed.
     Language::setPersian(Language::persianLocale());
+    QTranslator qtWords;
+    if (Language::isPersian()
+        && qtWords.load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtWords);
     return CliCommands::run(app->arguments());
 }
