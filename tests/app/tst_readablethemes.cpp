@@ -36,6 +36,7 @@
 #include <QTextEdit>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -237,15 +238,18 @@ double luminance(QRgb c)
 }
 
 // The contrast of the strongest colour the text left against what is behind
-// it there; 1 when the text left nothing visible.
+// it there, as soon as it is known to reach Needed; 1 when the text left
+// nothing visible.
 double contrastAt(const QImage &withText, const QImage &without, const QRect &r, double ratio)
 {
     double best = 1;
     const QRect px = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toRect();
     const QRect in = px.intersected(withText.rect());
-    for (int y = in.top(); y <= in.bottom(); ++y) {
+    for (int y = in.top(); y <= in.bottom() && best < Needed; ++y) {
         const QRgb *a = reinterpret_cast<const QRgb *>(withText.constScanLine(y));
         const QRgb *b = reinterpret_cast<const QRgb *>(without.constScanLine(y));
+        if (std::memcmp(a + in.left(), b + in.left(), sizeof(QRgb) * in.width()) == 0)
+            continue; // no letter on this row
         for (int x = in.left(); x <= in.right(); ++x)
             if (a[x] != b[x]) {
                 const double la = luminance(a[x]), lb = luminance(b[x]);
