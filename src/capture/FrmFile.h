@@ -46,6 +46,7 @@ public slots:
 private:
     // Answers read and not stored are dropped only when the user says so.
     bool mayDropRead(const QString &question);
+    bool askBeforeSaving(const QString &question); // Yes / No, No the default
     void buildControls();
     void loadStagingRows();
     void setState(bool canRead, bool canSave);
