@@ -6,6 +6,7 @@
 #include "app/ClinicForm.h"
 #include "app/FieldBinder.h"
 #include "app/ItemEditor.h"
+#include "app/Prompts.h"
 #include "app/RegistrationPanel.h"
 #include "app/SettingsMenu.h"
 #include "app/ThemeChooser.h"
@@ -116,6 +117,7 @@ Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
     m_title->setGeometry(Twips::rect(0, 0, 10920, 690));
     m_title->setFont(Fonts::titr(16));
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText); // the clinic name as typed, never markup
 
     // Greeting in the work area; the work panels open over it.
     auto *welcome = new QLabel(QStringLiteral("به نرم افزار Pallora خوش آمديد\n"
@@ -528,8 +530,21 @@ bool Frm1::leaveWorkPanels()
     return true;
 }
 
+bool Frm1::mayDropRegistration()
+{
+    return !m_registration->hasTypedEntries()
+        || Prompts::message(this, QMessageBox::Question, QStringLiteral("پيام"),
+               QStringLiteral("ثبت نام آزمودني ذخيره نشده است. بدون ذخيره خارج مي شويد؟"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void Frm1::runExit()
 {
+    // A registration typed and not saved is left only when the user says so
+    // (Esc presses this button).
+    if (!mayDropRegistration())
+        return;
     // Before the settings row is re-read; edits that could not be written
     // keep the program open with their form showing.
     if (!settlePanelEdits())
@@ -663,7 +678,7 @@ void Frm1::showExitWindow()
 // Runs however the window closes: exit button, title bar, or a handover.
 void Frm1::closeEvent(QCloseEvent *e)
 {
-    if (TextRules::leadingNumber(m_handover->text()) != 1 && !settlePanelEdits()) {
+    if (TextRules::leadingNumber(m_handover->text()) != 1 && (!mayDropRegistration() || !settlePanelEdits())) {
         e->ignore();
         return;
     }

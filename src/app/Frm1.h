@@ -83,6 +83,9 @@ private:
     // when they were to be kept and could not be written.
     bool settlePanelEdits();
     bool leaveWorkPanels(); // settles the panels' edits, then hides them
+    // A registration typed and not saved: asks before it is thrown away on
+    // leaving; false when it is to stay.
+    bool mayDropRegistration();
 
     // Windows of the commands.
     void openTestSession();

@@ -49,6 +49,7 @@ private slots:
     void choosingASubject_data();
     void choosingASubject();
     void missingAnswerRowsAreAdded();
+    void subjectNameIsNeverMarkup();
     void readingAWorkbook_data();
     void readingAWorkbook();
     void savingAsksFirst_data();
@@ -183,6 +184,19 @@ void TestFrmFile::choosingASubject()
     QVERIFY(!child<QPushButton>(m_window, "Command3")->isEnabled());
     QCOMPARE(child<QLabel>(m_window, "SkinLblName")->text(), name);
     QCOMPARE(m_window->code().isEmpty(), !canRead);
+}
+
+// The subject's name is shown as stored, never read as markup.
+void TestFrmFile::subjectNameIsNeverMarkup()
+{
+    const QString markup = GuiTest::markupText(m_folder->path());
+    QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE IDE SET FName = '%1' WHERE Code = '12'").arg(markup)));
+    open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    choose("12");
+    auto *name = child<QLabel>(m_window, "SkinLblName");
+    QCOMPARE(name->text(), markup + QStringLiteral(" کريمي"));
+    QVERIFY(!GuiTest::showsMarkupPicture(name));
 }
 
 void TestFrmFile::missingAnswerRowsAreAdded()
