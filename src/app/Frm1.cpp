@@ -97,9 +97,10 @@ QPixmap bannerPicture(const QSize &size)
 }
 } // namespace
 
-Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
+Frm1::Frm1(UrlOpener openUrl, QWidget *parent, const QList<QSslCertificate> &trusted)
     : QWidget(parent)
     , m_openUrl(openUrl ? std::move(openUrl) : UrlOpener([](const QUrl &u) { return QDesktopServices::openUrl(u); }))
+    , m_trusted(trusted)
     , m_links(VendorLinks::load(DataFolder::current()))
     , m_binder(new FieldBinder(this))
 {
@@ -614,10 +615,10 @@ void Frm1::openAbout()
 
 void Frm1::openUpdate()
 {
-    FrmUpdate update(m_links, {}, this);
+    FrmUpdate update(m_links, {}, this, m_trusted);
     if (update.exec() != QDialog::Accepted)
         return;
-    Progress download(m_links, update.release().file.sha256, {}, this);
+    Progress download(m_links, update.release().file, SystemInstaller(), this, m_trusted);
     download.exec();
 }
 
@@ -626,7 +627,7 @@ void Frm1::armUpdateCheck()
     // Once per loading, ten seconds after it; a newer release shows Frame2.
     auto *check = findChild<AutoUpdateCheck *>();
     if (!check) {
-        check = new AutoUpdateCheck(ReleaseInfo::versionFileUrl(m_links), {}, this);
+        check = new AutoUpdateCheck(ReleaseInfo::versionFileUrl(m_links), {}, this, m_trusted);
         connect(check, &AutoUpdateCheck::newerRelease, this, [this] {
             m_newVersion->show();
             m_newVersion->raise();
