@@ -93,7 +93,8 @@ QString sheetXml()
         .arg(QLatin1String(MainNs), QLatin1String(RelNs), AnswerWorkbook::MarkerCell)
         .arg(markerColumn)
         .arg(rows, answers, escaped(QStringLiteral("پاسخ")),
-            escaped(QStringLiteral("پاسخ هر سوال الف، ب يا ج است (يا 3، 2، 1)")), escaped(letters.join(QLatin1Char(','))));
+            escaped(QStringLiteral("پاسخ هر سوال الف، ب يا ج است (يا 3، 2، 1)")),
+            escaped(letters.join(QLatin1Char(','))));
 }
 
 QList<QPair<QString, QString>> parts()

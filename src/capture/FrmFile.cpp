@@ -314,8 +314,7 @@ bool FrmFile::saveAnswers()
             return false;
         case AnswerImport::Status::Failed:
             Prompts::message(this, QMessageBox::Critical, Title,
-                QStringLiteral(
-                    "پاسخها ذخيره نشد و هيچ پاسخي از اين آزمودني تغيير نکرد. مي توانيد دوباره ذخيره کنيد.\n")
+                QStringLiteral("پاسخها ذخيره نشد و هيچ پاسخي از اين آزمودني تغيير نکرد. مي توانيد دوباره ذخيره کنيد.\n")
                     + o.error);
             return false;
         }
@@ -324,8 +323,8 @@ bool FrmFile::saveAnswers()
 
 bool FrmFile::askBeforeSaving(const QString &question)
 {
-    return Prompts::message(this, QMessageBox::Question, Title, question, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No)
+    return Prompts::message(
+               this, QMessageBox::Question, Title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -82,7 +82,8 @@ QString SheetItemRow::keyHelp()
     QStringList lines { QStringLiteral("ورود پاسخ با صفحه کليد") };
     for (int choice = 0; choice < 3; ++choice)
         lines << AnswerValue::keyLine(choice, AnswerValue::Digits::Sheet);
-    lines << QStringLiteral("کليدهاي a و b و c هم پذيرفته مي شود") << QStringLiteral("(پس از هر پاسخ سؤال بعدي انتخاب مي شود)")
+    lines << QStringLiteral("کليدهاي a و b و c هم پذيرفته مي شود")
+          << QStringLiteral("(پس از هر پاسخ سؤال بعدي انتخاب مي شود)")
           << QStringLiteral("پاک کردن پاسخ: Delete يا دوبار کليک") << QStringLiteral("سؤال بعدي / قبلي: ↓ يا Enter / ↑")
           << QStringLiteral("ستون کناري: ← / →") << QStringLiteral("صفحه بعدي / قبلي: PageDown / PageUp");
     return lines.join(QLatin1Char('\n'));

@@ -95,8 +95,8 @@ bool parse(const QStringList &args, Options *o)
             const long long n = args[++i].toLongLong(&ok);
             if (!ok || n < 0)
                 return false;
-            (a == QLatin1String("--rows")           ? o->rows
-                    : a == QLatin1String("--columns") ? o->columns
+            (a == QLatin1String("--rows")              ? o->rows
+                    : a == QLatin1String("--columns")  ? o->columns
                     : a == QLatin1String("--max-text") ? o->maxText
                                                        : o->memoryLimit)
                 = n;
@@ -222,8 +222,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     Options o;
     if (!parse(app.arguments(), &o)) {
-        fprintf(stderr,
-            "usage: %s --rows N --columns N --max-text N --memory-limit BYTES [--sheet NAME] FILE\n",
+        fprintf(stderr, "usage: %s --rows N --columns N --max-text N --memory-limit BYTES [--sheet NAME] FILE\n",
             XlsReaderProtocol::ProgramName);
         return 2;
     }

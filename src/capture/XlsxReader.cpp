@@ -233,10 +233,7 @@ public:
         : m_limit(limit)
     {
     }
-    void append(QStringView piece)
-    {
-        m_text += piece.left(qMax(0, m_limit + 1 - int(m_text.size())));
-    }
+    void append(QStringView piece) { m_text += piece.left(qMax(0, m_limit + 1 - int(m_text.size()))); }
     bool tooLong() const { return m_text.size() > m_limit; }
     QString text() const { return m_text; }
 

@@ -86,7 +86,8 @@ int CliCommands::importXlsx(const QStringList &args)
         return 3;
     case AnswerImport::Status::WouldBlank:
         err << "import-xlsx: " << file << ": refused, nothing stored: it would blank " << o.blanked.size()
-            << " stored answers of subject " << code << " (items " << numbers(o.blanked) << "); --blank-stored allows it\n";
+            << " stored answers of subject " << code << " (items " << numbers(o.blanked)
+            << "); --blank-stored allows it\n";
         return 3;
     case AnswerImport::Status::Failed:
         break;

@@ -13,8 +13,9 @@
 namespace
 {
 const QString NotConfigured = QStringLiteral("نشاني سايت فروشنده در تنظيمات برنامه (فايل vendor.ini) ثبت نشده است");
-const QString NotSecure = QStringLiteral("نشاني سايت فروشنده در فايل vendor.ini با https آغاز نمي شود؛ به روز رساني فقط از "
-                                         "نشاني امن (https) انجام مي شود.");
+const QString NotSecure
+    = QStringLiteral("نشاني سايت فروشنده در فايل vendor.ini با https آغاز نمي شود؛ به روز رساني فقط از "
+                     "نشاني امن (https) انجام مي شود.");
 } // namespace
 
 FrmUpdate::FrmUpdate(

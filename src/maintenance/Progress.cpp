@@ -223,16 +223,12 @@ void Progress::install(const QString &path)
         ProgramEnd::now();
         return;
     case Kind::ByHand:
-        showByHand(o.byHand);
-        Prompts::message(this, QMessageBox::Information, QStringLiteral("نصب"),
-            QStringLiteral("بسته دريافت و بررسي شد. براي نصب، اين فرمان را در پايانه (ترمينال) اجرا کنيد:\n\n%1")
-                .arg(o.byHand));
+        tellByHand(QMessageBox::Information, QStringLiteral("نصب"),
+            QStringLiteral("بسته دريافت و بررسي شد. براي نصب، اين فرمان را در پايانه (ترمينال) اجرا کنيد:"), o.byHand);
         return;
     case Kind::NotAllowed:
-        showByHand(o.byHand);
-        Prompts::message(this, QMessageBox::Warning, QStringLiteral("Error"),
-            QStringLiteral("اجازه نصب داده نشد و چيزي نصب نشد. مي توانيد اين فرمان را در پايانه اجرا کنيد:\n\n%1")
-                .arg(o.byHand));
+        tellByHand(QMessageBox::Warning, QStringLiteral("Error"),
+            QStringLiteral("اجازه نصب داده نشد و چيزي نصب نشد. مي توانيد اين فرمان را در پايانه اجرا کنيد:"), o.byHand);
         return;
     case Kind::Failed:
         break;
@@ -242,18 +238,17 @@ void Progress::install(const QString &path)
             QStringLiteral("برنامه نصب اجرا نشد: %1").arg(DataFolder::displayPath(path)));
         return;
     }
-    showByHand(o.byHand);
-    Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"),
-        QStringLiteral("نصب کننده بسته هاي سيستم بسته را نصب نکرد (کد %1). مي توانيد اين فرمان را در پايانه اجرا "
-                       "کنيد:\n\n%2")
-            .arg(o.exitCode)
-            .arg(o.byHand));
+    tellByHand(QMessageBox::Critical, QStringLiteral("Error"),
+        QStringLiteral("نصب کننده بسته هاي سيستم بسته را نصب نکرد (کد %1). مي توانيد اين فرمان را در پايانه اجرا کنيد:")
+            .arg(o.exitCode),
+        o.byHand);
 }
 
-void Progress::showByHand(const QString &command)
+void Progress::tellByHand(QMessageBox::Icon icon, const QString &title, const QString &lead, const QString &command)
 {
-    // Selectable, to be copied into a terminal.
+    // Also on the window, selectable, to be copied into a terminal.
     m_fetch->setText(QStringLiteral("براي نصب در پايانه اجرا کنيد:\n") + command);
+    Prompts::message(this, icon, title, lead + QStringLiteral("\n\n") + command);
 }
 
 void Progress::reject()

@@ -6,6 +6,7 @@
 #include "maintenance/SystemInstaller.h"
 
 #include <QDialog>
+#include <QMessageBox>
 
 class FileDownloader;
 class QLabel;
@@ -30,7 +31,8 @@ public:
     // certificate authorities trusted besides the system's.
     Progress(const VendorLinks &links, const ReleaseInfo::VersionFile &release,
         SystemInstaller installer = SystemInstaller(), QWidget *parent = nullptr,
-        const SecureGet::Authorities &trusted = {}, const ReleaseInfo::Platform &platform = ReleaseInfo::Platform::current());
+        const SecureGet::Authorities &trusted = {},
+        const ReleaseInfo::Platform &platform = ReleaseInfo::Platform::current());
 
     FileDownloader *downloader() const { return m_downloader; }
     QString destination() const;
@@ -45,7 +47,8 @@ private:
     void failed(const QString &text);
     void completed();
     void install(const QString &path);
-    void showByHand(const QString &command);
+    // The command to run by hand, in a box and on the window.
+    void tellByHand(QMessageBox::Icon icon, const QString &title, const QString &lead, const QString &command);
 
     ReleaseInfo::VersionFile m_release;
     ReleaseInfo::Download m_file;

@@ -76,7 +76,8 @@ Platform Platform::current()
     static const QList<QPair<QString, QString>> names { { QStringLiteral("x86_64"), QStringLiteral("amd64") },
         { QStringLiteral("i386"), QStringLiteral("i386") }, { QStringLiteral("arm64"), QStringLiteral("arm64") },
         { QStringLiteral("arm"), QStringLiteral("armhf") }, { QStringLiteral("power64"), QStringLiteral("ppc64el") },
-        { QStringLiteral("riscv64"), QStringLiteral("riscv64") }, { QStringLiteral("s390x"), QStringLiteral("s390x") } };
+        { QStringLiteral("riscv64"), QStringLiteral("riscv64") },
+        { QStringLiteral("s390x"), QStringLiteral("s390x") } };
     const QString cpu = QSysInfo::buildCpuArchitecture();
     for (const auto &n : names)
         if (cpu == n.first)

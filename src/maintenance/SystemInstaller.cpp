@@ -58,7 +58,9 @@ QString SystemInstaller::shellLine(const QStringList &words)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=+-]+$"));
     QStringList out;
     for (const QString &w : words)
-        out << (plain.match(w).hasMatch() ? w : QLatin1Char('\'') + QString(w).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\''));
+        out << (plain.match(w).hasMatch() ? w
+                                          : QLatin1Char('\'')
+                    + QString(w).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\''));
     return out.join(QLatin1Char(' '));
 }
 

@@ -190,7 +190,8 @@ void TestFrmFile::choosingASubject()
 void TestFrmFile::subjectNameIsNeverMarkup()
 {
     const QString markup = GuiTest::markupText(m_folder->path());
-    QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE IDE SET FName = '%1' WHERE Code = '12'").arg(markup)));
+    QVERIFY(
+        m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE IDE SET FName = '%1' WHERE Code = '12'").arg(markup)));
     open();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     choose("12");
@@ -223,7 +224,8 @@ void TestFrmFile::readingAWorkbook_data()
         << path("wrong-sheet.xlsx") << "Error A4" << int(QMessageBox::Information) << false;
     QTest::newRow("password") << path("encrypted.xlsx") << "Error A4" << int(QMessageBox::Information) << false;
     QTest::newRow("no such file") << path("gone.xlsx") << "Error A4" << int(QMessageBox::Information) << false;
-    QTest::newRow("one shared string of 4 MB") << "shared" << "Error A4" << int(QMessageBox::Warning) << false;
+    QTest::newRow("one shared string of 4 MB") << "shared"
+                                               << "Error A4" << int(QMessageBox::Warning) << false;
     QTest::newRow("answers") << path("openpyxl.xlsx") << "پيام" << int(QMessageBox::Information) << true;
     QTest::newRow("answers, xls") << path("libreoffice.xls") << "پيام" << int(QMessageBox::Information) << true;
 }
@@ -269,8 +271,8 @@ void TestFrmFile::readingAWorkbook()
     // Before saving, the clerk is told of the empty and odd cells.
     for (const QString &said : { text, summary->text() }) {
         QVERIFY2(said.contains(QStringLiteral("1 خانه خالي است (سوال 4)")), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("2 خانه پاسخ نيست، نه الف، ب، ج و نه 3، 2، 1 (سوال 3، 5)")),
-            qPrintable(said));
+        QVERIFY2(
+            said.contains(QStringLiteral("2 خانه پاسخ نيست، نه الف، ب، ج و نه 3، 2، 1 (سوال 3، 5)")), qPrintable(said));
     }
     QCOMPARE(m_window->heldAnswers().value(1), QStringLiteral(" 2 "));
     QCOMPARE(child<QLineEdit>(m_window, "TxtKLID(187)")->text(), QStringLiteral("1"));

@@ -337,7 +337,8 @@ void TestFrmTest::everyPressAnswers()
     for (int item = 1; item <= 8; ++item) {
         QCOMPARE(w->shownItem(), item);
         click("Opt1");
-        QVERIFY2(stored(Schema::Answer, QString::number(item)) == QLatin1String("3"), qPrintable(QString::number(item)));
+        QVERIFY2(
+            stored(Schema::Answer, QString::number(item)) == QLatin1String("3"), qPrintable(QString::number(item)));
         QTest::keyClick(w, Qt::Key_Return);
     }
     // Changing one's mind quickly: the second of two quick presses counts.

@@ -97,16 +97,19 @@ void TestImportCli::importXlsx_data()
         << "12" << path("libreoffice.xlsx") << none << 3
         << "2 cells hold no answer (an answer is 1, 2 or 3, or الف, ب, ج):\n"
            "  F4 (item 3): \"x\"\n  F6 (item 5): \"2.5\"\n--odd-as-empty";
-    QTest::newRow("stored as unanswered when asked") << "12" << path("libreoffice.xlsx") << odd << 0
-                                                     << "1 خانه خالي است";
+    QTest::newRow("stored as unanswered when asked")
+        << "12" << path("libreoffice.xlsx") << odd << 0 << "1 خانه خالي است";
     QTest::newRow("Persian digits in the code") << "۱۲" << path("openpyxl.xlsx") << odd << 0 << "2 خانه پاسخ نيست";
     QTest::newRow("xls") << "12" << path("libreoffice.xls") << odd << 0 << "1 خانه خالي است";
     // The blank template would blank the stored answer to item 1.
-    QTest::newRow("blanking refused") << "12" << "template" << none << 3
+    QTest::newRow("blanking refused") << "12"
+                                      << "template" << none << 3
                                       << "it would blank 1 stored answers of subject 12 (items 1); --blank-stored";
-    QTest::newRow("blanking when asked") << "12" << "template" << blank << 0 << "187 خانه خالي است";
-    QTest::newRow("one shared string of 4 MB") << "12" << "shared" << (odd + blank) << 3
-                                               << "cell F2 holds more than 64 characters";
+    QTest::newRow("blanking when asked") << "12"
+                                         << "template" << blank << 0 << "187 خانه خالي است";
+    QTest::newRow("one shared string of 4 MB")
+        << "12"
+        << "shared" << (odd + blank) << 3 << "cell F2 holds more than 64 characters";
     QTest::newRow("unknown code") << "99" << path("openpyxl.xlsx") << none << 2 << "no subject";
     QTest::newRow("pallora in Z3") << "12" << path("marker-lowercase.xlsx") << none << 3 << "not an answer workbook";
     QTest::newRow("password") << "12" << path("encrypted.xlsx") << none << 3 << "";
@@ -135,15 +138,16 @@ void TestImportCli::importXlsx()
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(said), qPrintable(r.err));
     // A workbook of a few kilobytes changes the database by a few at most.
-    QVERIFY2(QFileInfo(database).size() - sizeBefore <= 16 * 1024, qPrintable(QString::number(QFileInfo(database).size())));
+    QVERIFY2(
+        QFileInfo(database).size() - sizeBefore <= 16 * 1024, qPrintable(QString::number(QFileInfo(database).size())));
     if (status != 0) {
         QCOMPARE(answers(), before); // nothing written
         return;
     }
     const QStringList first = answers().section('|', 0, 0).split(',');
     if (flags.contains("--blank-stored")) {
-        QCOMPARE(answers(), QStringList(187, QString()).mid(0, 100).join(',') + '|'
-                + QStringList(87, QString()).join(','));
+        QCOMPARE(
+            answers(), QStringList(187, QString()).mid(0, 100).join(',') + '|' + QStringList(87, QString()).join(','));
         return;
     }
     QCOMPARE(first.value(0), QStringLiteral("1"));

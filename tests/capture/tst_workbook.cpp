@@ -10,8 +10,8 @@
 #include "store/Schema.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -199,22 +199,20 @@ void TestWorkbook::cellTextIsCapped_data()
     const QByteArray shared = WorkbookFixtures::oneSharedString(4 << 20);
     QVERIFY(shared.size() < 16 * 1024);
     QTest::newRow("one shared string of 4 MB in every answer") << shared << QString() << "F2" << E::CellTooLong;
-    QTest::newRow("shared string at the limit") << WorkbookFixtures::oneSharedString(64) << QString() << ""
-                                               << E::None;
+    QTest::newRow("shared string at the limit") << WorkbookFixtures::oneSharedString(64) << QString() << "" << E::None;
     QTest::newRow("inline string over the limit")
-        << withCells("<row r=\"6\"><c r=\"F6\" t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>")
-        << QString() << "F6" << E::CellTooLong;
+        << withCells("<row r=\"6\"><c r=\"F6\" t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>") << QString()
+        << "F6" << E::CellTooLong;
     QTest::newRow("rich text runs over the limit together")
         << withCells("<row r=\"6\"><c r=\"F6\" t=\"inlineStr\"><is><r><t>" + QByteArray(40, 'x') + "</t></r><r><t>"
-            + QByteArray(40, 'y') + "</t></r></is></c></row>")
+               + QByteArray(40, 'y') + "</t></r></is></c></row>")
         << QString() << "F6" << E::CellTooLong;
     QTest::newRow("formula text over the limit")
         << withCells("<row r=\"9\"><c r=\"F9\" t=\"str\"><f>REPT(\"x\",65)</f><v>" + longText + "</v></c></row>")
         << QString() << "F9" << E::CellTooLong;
-    QTest::newRow("long text beyond the columns read")
-        << withCells("<row r=\"6\"><c r=\"AB6\" t=\"inlineStr\"><is><t>" + QByteArray(100000, 'x')
-            + "</t></is></c></row>")
-        << QString() << "" << E::None;
+    QTest::newRow("long text beyond the columns read") << withCells(
+        "<row r=\"6\"><c r=\"AB6\" t=\"inlineStr\"><is><t>" + QByteArray(100000, 'x') + "</t></is></c></row>")
+                                                       << QString() << "" << E::None;
     QTest::newRow("long text below the rows read")
         << withCells("<row r=\"400\"><c r=\"F400\" t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>")
         << QString() << "" << E::None;
@@ -222,12 +220,12 @@ void TestWorkbook::cellTextIsCapped_data()
                                           << "F5" << E::CellTooLong;
     // Row numbers past the last row: refused, never counted on from.
     QTest::newRow("row number of 2147483647")
-        << withCells("<row r=\"2147483647\"><c t=\"inlineStr\"><is><t>x</t></is></c></row><row><c/></row>")
-        << QString() << "" << E::Damaged;
+        << withCells("<row r=\"2147483647\"><c t=\"inlineStr\"><is><t>x</t></is></c></row><row><c/></row>") << QString()
+        << "" << E::Damaged;
     QTest::newRow("row after the last row")
         << withCells("<row r=\"1048576\"><c/></row><row><c/></row>") << QString() << "" << E::Damaged;
-    QTest::newRow("row number that is no number") << withCells("<row r=\"x\"><c/></row>") << QString() << ""
-                                                  << E::Damaged;
+    QTest::newRow("row number that is no number")
+        << withCells("<row r=\"x\"><c/></row>") << QString() << "" << E::Damaged;
 }
 
 // A cell's text is capped before it is resolved or kept: the workbook is

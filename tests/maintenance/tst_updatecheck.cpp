@@ -204,8 +204,8 @@ void TestUpdateCheck::downloadForPlatform_data()
                                    << site + "pallora_3.4_amd64.deb" << Sha;
     QTest::newRow("Debian, arm64") << true << "arm64" << false << int(K::DebianPackage)
                                    << site + "pallora_3.4_arm64.deb" << Sha2;
-    QTest::newRow("Debian, no package for it") << true << "riscv64" << false << int(K::None) << QString()
-                                               << QByteArray();
+    QTest::newRow("Debian, no package for it")
+        << true << "riscv64" << false << int(K::None) << QString() << QByteArray();
     QTest::newRow("Windows") << false << QString() << true << int(K::Installer) << site + "setup-Pallora.exe"
                              << QByteArray(64, 'e');
     QTest::newRow("another system") << false << "amd64" << false << int(K::None) << QString() << QByteArray();
@@ -225,8 +225,8 @@ void TestUpdateCheck::downloadForPlatform()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[vendor]\nsite=https://vendor.example/\n");
     ini.close();
-    const ReleaseInfo::VersionFile v = ReleaseInfo::parse("34\n" + QByteArray(64, 'e') + "\ndeb amd64 pallora_3.4_amd64.deb "
-        + Sha + "\ndeb arm64 pallora_3.4_arm64.deb " + Sha2 + "\n");
+    const ReleaseInfo::VersionFile v = ReleaseInfo::parse("34\n" + QByteArray(64, 'e')
+        + "\ndeb amd64 pallora_3.4_amd64.deb " + Sha + "\ndeb arm64 pallora_3.4_arm64.deb " + Sha2 + "\n");
     ReleaseInfo::Platform platform;
     platform.debian = debian;
     platform.architecture = architecture;
@@ -278,7 +278,8 @@ void TestUpdateCheck::systemInstaller()
     }
     QCOMPARE(ran, QStringList { pkexec + " apt-get install --yes " + deb });
     QCOMPARE(o.exitCode, exitCode);
-    QCOMPARE(o.command, QStringLiteral("pkexec apt-get install --yes '/home/clinic/Pallora data/pallora_3.4_amd64.deb'"));
+    QCOMPARE(
+        o.command, QStringLiteral("pkexec apt-get install --yes '/home/clinic/Pallora data/pallora_3.4_amd64.deb'"));
     QCOMPARE(SystemInstaller::shellLine({ "a'b", "plain-1.0" }), QStringLiteral("'a'\\''b' plain-1.0"));
 }
 

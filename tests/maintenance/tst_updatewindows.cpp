@@ -250,7 +250,8 @@ void TestUpdateWindows::nothingToAsk()
     configureVendor(configured);
     serveVersion("34");
     PromptRecorder prompts;
-    FrmUpdate w(links(), [online](const QUrl &) { return online; }, nullptr, LocalHttpServer::authority());
+    FrmUpdate w(
+        links(), [online](const QUrl &) { return online; }, nullptr, LocalHttpServer::authority());
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "Command1"), Qt::LeftButton);
     QCOMPARE(prompts.messages.size(), 1);
@@ -481,8 +482,7 @@ void TestUpdateWindows::downloadRefused_data()
     QTest::newRow("no package for this system")
         << "installer" << QByteArray() << "انتشار 34 براي اين سيستم بسته اي در سايت ندارد." << false;
     QTest::newRow("404") << "missing" << sha(Installer) << "The file, \"%URL%\" was not found!" << true;
-    QTest::newRow("no length") << "no length" << sha(Installer) << "سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد."
-                               << true;
+    QTest::newRow("no length") << "no length" << sha(Installer) << "سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد." << true;
 }
 
 // The package goes to the system only when it is there and matches its
@@ -610,13 +610,15 @@ void TestUpdateWindows::siteOverPlainHttp()
 {
     LocalHttpServer plain(LocalHttpServer::Security::Plain);
     QVERIFY(plain.listen());
-    plain.route(QStringLiteral("/Soft/Pallora/LastVersion.txt"), LocalHttpServer::answer(200, versionFile(sha(Installer))));
+    plain.route(
+        QStringLiteral("/Soft/Pallora/LastVersion.txt"), LocalHttpServer::answer(200, versionFile(sha(Installer))));
     QFile ini(m_data->file(VendorLinks::FileName));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[vendor]\nsite=" + plain.url(QStringLiteral("/")).toString().toUtf8() + "\n");
     ini.close();
     PromptRecorder prompts;
-    FrmUpdate w(links(), [](const QUrl &) { return true; }, nullptr, LocalHttpServer::authority());
+    FrmUpdate w(
+        links(), [](const QUrl &) { return true; }, nullptr, LocalHttpServer::authority());
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "Command1"), Qt::LeftButton);
     QCOMPARE(prompts.messages.size(), 1);

@@ -249,7 +249,8 @@ void TestReportPages::sheetFromTheDataFolder()
     SubjectRecord odd;
     QVERIFY(SubjectRecord::load("31", &odd, &error));
     QCOMPARE(odd.unanswered, 187 - 3);
-    QVERIFY(folder.exec(Schema::MainFile, "UPDATE Answer SET \"4\" = NULL, \"5\" = NULL, \"6\" = NULL WHERE Code = '31'"));
+    QVERIFY(
+        folder.exec(Schema::MainFile, "UPDATE Answer SET \"4\" = NULL, \"5\" = NULL, \"6\" = NULL WHERE Code = '31'"));
     const ScoringSheet a = ReportContent::scoringSheet(s30, ClinicDetails());
     QCOMPARE(a.raw, QStringList(QVector<QString>(16).toList()));
     QCOMPARE(a.secondOrder, QStringList(QVector<QString>(8).toList()));

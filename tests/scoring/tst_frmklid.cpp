@@ -300,8 +300,8 @@ void TestFrmkLID::codeInAnyDigits()
 void TestFrmkLID::storedValuesThatAreNoAnswer()
 {
     addSubject("7", Male, "2");
-    QVERIFY(m_folder->exec(Schema::MainFile,
-        "UPDATE Answer SET \"5\" = 'x', \"9\" = '4', \"30\" = ' 3 ' WHERE Code = '7'"));
+    QVERIFY(m_folder->exec(
+        Schema::MainFile, "UPDATE Answer SET \"5\" = 'x', \"9\" = '4', \"30\" = ' 3 ' WHERE Code = '7'"));
     QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer2 SET \"120\" = 'TRUE', \"150\" = 'الف' WHERE Code = '7'"));
     select("7");
     QCOMPARE(m_prompts->messages.size(), 1);

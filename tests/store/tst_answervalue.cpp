@@ -74,8 +74,8 @@ void TestAnswerValue::wordsShared()
         QCOMPARE(stored, QStringLiteral("گزينه %1: %1 يا %2").arg(letter).arg(3 - choice));
         QCOMPARE(sheet, QStringLiteral("گزينه %1: %1 يا %2").arg(letter).arg(choice + 1));
         QCOMPARE(AnswerValue::choiceOf(QString::number(AnswerValue::digitOf(choice, Digits::Stored))), choice);
-        QCOMPARE(AnswerValue::choiceOf(QString::number(AnswerValue::digitOf(choice, Digits::Sheet)), Digits::Sheet),
-            choice);
+        QCOMPARE(
+            AnswerValue::choiceOf(QString::number(AnswerValue::digitOf(choice, Digits::Sheet)), Digits::Sheet), choice);
     }
 }
 
