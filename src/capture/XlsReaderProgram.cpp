@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdlib> // _Exit
 #include <cstring>
 #include <freexl.h>
 
@@ -229,6 +229,8 @@ int main(int argc, char *argv[])
     if (o.memoryLimit > 0)
         limitMemory(o.memoryLimit);
     line(XlsReaderProtocol::Greeting);
-    const int rc = read(o);
-    return fflush(stdout) == 0 ? rc : 1;
+    const int rc = read(o) == 0 && fflush(stdout) == 0 ? 0 : 1;
+    // Everything is said: the process ends here, without the clean-up of a
+    // long-running program (nothing of it could change the answer).
+    _Exit(rc);
 }
