@@ -25,7 +25,6 @@ protected:
             // press itself reaches the list (which closes) and no further.
             if (type == QEvent::ShortcutOverride)
                 event->accept();
-            m_closedAt = key->timestamp();
             m_closing = true;
             return false;
         }
@@ -33,9 +32,10 @@ protected:
             m_closing = false; // a new press, with no list open
             return false;
         }
-        // The press whose shortcut stage closed the list arrives after it:
-        // it has done its work.
-        if (m_closing && key->timestamp() == m_closedAt) {
+        // The press whose shortcut stage closed the list arrives right after
+        // it (every press comes with its shortcut stage first): it has done
+        // its work.
+        if (m_closing) {
             m_closing = false;
             return true;
         }
@@ -44,7 +44,6 @@ protected:
 
 private:
     bool m_closing = false;
-    quint64 m_closedAt = 0;
 };
 
 } // namespace
