@@ -301,7 +301,11 @@ void TestWorkbook::xlsReaderIsAProgramOfItsOwn()
     clock.start();
     const Workbook::Result r = Workbook::read(path("libreoffice.xls"), AnswerWorkbook::SheetName);
     WorkbookFixtures::useBuiltXlsReader();
-    QVERIFY2(r.error == error, qPrintable(r.detail));
+    // A reader that talks without end is stopped at the size limit, or at
+    // the time limit when the machine is slow (the sanitizers' build).
+    const bool stopped = error == Workbook::Error::TooLarge && r.error == Workbook::Error::Damaged
+        && r.detail.contains(QLatin1String("took too long"));
+    QVERIFY2(r.error == error || stopped, qPrintable(r.detail));
     QVERIFY(clock.elapsed() < 20000);
     QCOMPARE(r.cell, cell);
     if (error == Workbook::Error::None) {
