@@ -105,8 +105,8 @@ void BenchFrmCode::typeLastNameOtherLetters()
     QFETCH(int, count);
     TestDataFolder folder;
     QVERIFY(fill(folder, count));
-    QVERIFY(folder.exec(QStringLiteral("DBpalor.mdb"),
-        QStringLiteral("UPDATE IDE SET LName = 'کريمي' || (rowid % 20000)")));
+    QVERIFY(folder.exec(
+        QStringLiteral("DBpalor.mdb"), QStringLiteral("UPDATE IDE SET LName = 'کريمي' || (rowid % 20000)")));
     FrmCode w;
     w.show();
     auto *last = w.findChild<QComboBox *>("DataCombo1");

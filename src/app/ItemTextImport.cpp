@@ -43,11 +43,12 @@ bool readRows(const QString &path, QList<QStringList> *rows, QString *problem)
         Workbook::Range keep;
         keep.rows = MaxRows;
         keep.columns = 64;
+        keep.maxText = MaxTextLength;
         const Workbook::Result book = Workbook::read(path, QString(), keep);
         if (!book.ok()) {
             *problem = Language::pick(
                 QStringLiteral("کارپوشه خوانده نشد: %1"), QStringLiteral("the workbook could not be read: %1"))
-                           .arg(Workbook::describe(book.error));
+                           .arg(Workbook::describe(book, keep));
             return false;
         }
         for (int r = 1; r <= book.sheet.lastRow(); ++r) {
@@ -179,6 +180,18 @@ Plan prepare(const QString &path)
         if (cells.join(QString()).isEmpty())
             continue; // blank line
         const int line = r + 1;
+        bool tooLong = false;
+        for (int c = 0; c < cells.size(); ++c)
+            if (cells[c].size() > MaxTextLength) {
+                plan.problems << Language::pick(QStringLiteral("سطر %1: متن ستون «%2» بيش از %3 نويسه است"),
+                    QStringLiteral("line %1: the text of column \"%2\" is longer than %3 characters"))
+                                     .arg(line)
+                                     .arg(Columns[c])
+                                     .arg(MaxTextLength);
+                tooLong = true;
+            }
+        if (tooLong)
+            continue;
         bool ok = false;
         const int id = TextRules::toAsciiDigits(cells[0]).toInt(&ok);
         if (!ok || id < 1 || id > Schema::ItemCount) {

@@ -1,5 +1,6 @@
 #include "app/UiSetup.h"
 
+#include "app/PopupEscape.h"
 #include "app/ScreenFit.h"
 #include "store/Fonts.h"
 
@@ -47,6 +48,7 @@ void apply(QApplication &app)
     app.setFont(Fonts::nazanin(11, false));
     QApplication::setStyle(new NoMnemonicUnderline(QApplication::style()->name()));
     ScreenFit::install(app);
+    PopupEscape::install(app);
 }
 
 } // namespace UiSetup

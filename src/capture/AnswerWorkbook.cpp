@@ -2,12 +2,17 @@
 
 #include "capture/ItemRanges.h"
 #include "capture/Workbook.h"
+#include "store/AnswerValue.h"
 #include "store/Language.h"
 #include "store/Schema.h"
-#include "store/TextRules.h"
 
 namespace AnswerWorkbook
 {
+
+QString cellOf(int item)
+{
+    return Workbook::columnName(AnswerColumn) + QString::number(rowOf(item));
+}
 
 Reading read(const QString &path)
 {
@@ -15,7 +20,14 @@ Reading read(const QString &path)
     Workbook::Range keep;
     keep.rows = rowOf(Schema::ItemCount);
     keep.columns = 26; // up to Z
+    keep.maxText = MaxCellText;
     const Workbook::Result book = Workbook::read(path, SheetName, keep);
+    if (book.error == Workbook::Error::CellTooLong) {
+        r.outcome = Outcome::CellTooLong;
+        r.cell = book.cell;
+        r.detail = Workbook::describe(book, keep);
+        return r;
+    }
     if (!book.ok()) {
         r.detail = Workbook::describe(book.error) + QStringLiteral(" (") + book.detail + QLatin1Char(')');
         return r;
@@ -32,21 +44,18 @@ Reading read(const QString &path)
 
 QString storedText(const QString &cell)
 {
-    const QString t = cell.trimmed();
-    for (const QChar c : t)
-        if (!TextRules::isDigit(c))
-            return t;
-    return TextRules::toAsciiDigits(t);
+    return AnswerValue::stored(cell);
 }
 
 Summary summarize(const QStringList &cells)
 {
     Summary s;
     for (int i = 0; i < cells.size(); ++i) {
-        const QString t = storedText(cells[i]);
-        if (t.isEmpty())
+        if (AnswerValue::choiceOf(cells[i]) != AnswerValue::NoChoice)
+            continue;
+        if (cells[i].trimmed().isEmpty())
             s.empty << i + 1;
-        else if (t != QLatin1String("1") && t != QLatin1String("2") && t != QLatin1String("3"))
+        else
             s.odd << i + 1;
     }
     return s;
@@ -56,7 +65,7 @@ QString describe(const Summary &s)
 {
     if (s.clean())
         return Language::pick(
-            QStringLiteral("هر %1 پاسخ 1، 2 يا 3 است."), QStringLiteral("all %1 answers are 1, 2 or 3."))
+            QStringLiteral("هر %1 پاسخ الف، ب يا ج است."), QStringLiteral("all %1 answers are a, b or c."))
             .arg(Schema::ItemCount);
     QStringList parts;
     if (!s.empty.isEmpty())
@@ -65,12 +74,23 @@ QString describe(const Summary &s)
                      .arg(s.empty.size())
                      .arg(ItemRanges::text(s.empty));
     if (!s.odd.isEmpty())
-        parts << Language::pick(QStringLiteral("%1 خانه چيزي جز 1، 2 يا 3 دارد (سوال %2)"),
-            QStringLiteral("%1 cells hold something other than 1, 2 or 3 (items %2)"))
+        parts << Language::pick(QStringLiteral("%1 خانه پاسخ نيست، نه الف، ب، ج و نه 3، 2، 1 (سوال %2)"),
+            QStringLiteral("%1 cells hold no answer, neither a, b, c nor 3, 2, 1 (items %2)"))
                      .arg(s.odd.size())
                      .arg(ItemRanges::text(s.odd));
     return Language::pick(QStringLiteral("از %1 پاسخ، "), QStringLiteral("of the %1 answers, ")).arg(Schema::ItemCount)
         + parts.join(Language::pick(QStringLiteral("؛ "), QStringLiteral("; "))) + QLatin1Char('.');
+}
+
+QStringList oddCells(const QStringList &cells, const QList<int> &items)
+{
+    QStringList out;
+    for (int item : items)
+        out << Language::pick(QStringLiteral("%1 (سوال %2): «%3»"), QStringLiteral("%1 (item %2): \"%3\""))
+                   .arg(cellOf(item))
+                   .arg(item)
+                   .arg(cells.value(item - 1));
+    return out;
 }
 
 } // namespace AnswerWorkbook

@@ -18,7 +18,8 @@ QString text(QList<int> items, int limit)
         while (j + 1 < items.size() && items[j + 1] == items[j] + 1)
             ++j;
         if (j - i >= 2) {
-            pieces << Language::pick(QStringLiteral("%1 تا %2"), QStringLiteral("%1 to %2")).arg(items[i]).arg(items[j]);
+            pieces
+                << Language::pick(QStringLiteral("%1 تا %2"), QStringLiteral("%1 to %2")).arg(items[i]).arg(items[j]);
         } else {
             for (int k = i; k <= j; ++k)
                 pieces << QString::number(items[k]);

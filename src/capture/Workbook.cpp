@@ -53,7 +53,7 @@ bool parseReference(QStringView ref, int *row, int *column)
     int i = 0, col = 0, r = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
         col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        if (col > 16384)
+        if (col > MaxColumns)
             return false;
         ++i;
     }
@@ -63,7 +63,7 @@ bool parseReference(QStringView ref, int *row, int *column)
         if (ref[i] < QLatin1Char('0') || ref[i] > QLatin1Char('9'))
             return false;
         r = r * 10 + (ref[i].unicode() - '0');
-        if (r > 1048576)
+        if (r > MaxRows)
             return false;
     }
     if (r < 1)
@@ -116,8 +116,21 @@ QString describe(Error error)
     case Error::NoSheet:
         return Language::pick(QStringLiteral("کاربرگ مورد نظر در کارپوشه نيست"),
             QStringLiteral("the workbook does not hold the expected sheet"));
+    case Error::CellTooLong:
+        return Language::pick(QStringLiteral("يک خانه کارپوشه بيش از اندازه متن دارد"),
+            QStringLiteral("a cell of the workbook holds too much text"));
     }
     return {};
+}
+
+QString describe(const Result &result, const Range &keep)
+{
+    if (result.error != Error::CellTooLong)
+        return describe(result.error);
+    return Language::pick(QStringLiteral("خانه %1 کارپوشه بيش از %2 نويسه متن دارد"),
+        QStringLiteral("cell %1 of the workbook holds more than %2 characters"))
+        .arg(result.cell)
+        .arg(keep.maxText);
 }
 
 Result read(const QString &path, const QString &sheetName, Range keep)

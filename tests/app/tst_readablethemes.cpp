@@ -285,8 +285,7 @@ void addSubject(TestDataFolder &folder, const QString &code)
     QVERIFY(folder.addSubject(code, QStringLiteral("زن")));
     QVERIFY(folder.setAnswers(code, [](int n) { return QString::number(1 + n % 3); }));
     QVERIFY(folder.exec(Schema::MainFile,
-        QStringLiteral("UPDATE IDE SET FName = 'سارا', LName = 'احمدي', \"Group\" = 'C' WHERE Code = '%1'")
-            .arg(code)));
+        QStringLiteral("UPDATE IDE SET FName = 'سارا', LName = 'احمدي', \"Group\" = 'C' WHERE Code = '%1'").arg(code)));
 }
 
 QPushButton *button(QWidget *w, const char *name)
@@ -417,7 +416,7 @@ void TestReadableThemes::backupAndUpdateWindows()
 {
     Frmbackup backup;
     FrmUpdate update((VendorLinks()));
-    Progress download(VendorLinks(), QByteArray(), [](const QString &) { return false; });
+    Progress download { VendorLinks(), ReleaseInfo::VersionFile() };
     for (QWidget *w : std::initializer_list<QWidget *> { &backup, &update, &download }) {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

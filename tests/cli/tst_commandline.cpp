@@ -151,20 +151,24 @@ void TestCommandLine::oneLanguagePerRun_data()
     QTest::addColumn<QString>("english"); // said in an English run
     QTest::addColumn<QString>("persian"); // said in a Persian run
     QTest::newRow("unknown code") << QStringList { "scores", "--code", "99", "--data-dir", "%data" } << 2
-                                  << "no subject with code" << "آزمودني با کد";
+                                  << "no subject with code"
+                                  << "آزمودني با کد";
     QTest::newRow("no data folder") << QStringList { "scores", "--data-dir", "%dir/none" } << 1 << "no data folder"
                                     << "پوشه داده ها پيدا نشد";
     QTest::newRow("a damaged data file") << QStringList { "report", "--code", "7", "--kind", "sheet", "--pdf",
-        "%dir/r.pdf", "--data-dir", "%data" } << 1 << "cannot be used"
+        "%dir/r.pdf", "--data-dir", "%data" }
+                                         << 1 << "cannot be used"
                                          << "قابل استفاده نيست";
     QTest::newRow("check finds it") << QStringList { "check", "--data-dir", "%data" } << 1 << "the file is"
                                     << "فايل";
     QTest::newRow("check, all sound") << QStringList { "check", "--data-dir", "%sound" } << 0 << "is sound"
                                       << "سالم است";
     QTest::newRow("item file refused") << QStringList { "import-items", "%dir/items.csv", "--data-dir", "%sound" } << 3
-                                       << "items are missing" << "سوال در فايل نيست";
+                                       << "items are missing"
+                                       << "سوال در فايل نيست";
     QTest::newRow("wrong arguments") << QStringList { "report", "--code", "7", "--kind", "pie", "--pdf", "x" } << 64
-                                     << "--kind must be one of" << "--kind يکي از";
+                                     << "--kind must be one of"
+                                     << "--kind يکي از";
     QTest::newRow("unknown command") << QStringList { "print" } << 64 << "unknown command print"
                                      << "فرمان ناشناخته print";
 }
@@ -257,7 +261,8 @@ void TestCommandLine::countOnATerminalOnly_data()
     QTest::addColumn<QString>("count");
     QTest::newRow("scores of every subject") << QStringList { "scores" } << "subjects: 300 of 300";
     QTest::newRow("reports of three") << QStringList { "report", "--kind", "sheet", "--code", "1", "--code", "2",
-        "--code", "3", "--pdf", "%dir/r.pdf", "--replace" } << "reports: 3 of 3";
+        "--code", "3", "--pdf", "%dir/r.pdf", "--replace" }
+                                      << "reports: 3 of 3";
 }
 
 // A long run counts its subjects on a terminal; a script reading standard

@@ -159,7 +159,8 @@ void TestReportCli::refusals_data()
                                   << "--kind must be one of";
     QTest::newRow("sheet as a document") << QStringList { "docx", "--code", "7", "--kind", "sheet", "--out", "OUT" }
                                          << 64 << "scoring sheet";
-    QTest::newRow("no output") << QStringList { "report", "--code", "7", "--kind", "sheet" } << 64 << "--pdf is missing";
+    QTest::newRow("no output") << QStringList { "report", "--code", "7", "--kind", "sheet" } << 64
+                               << "--pdf is missing";
     QTest::newRow("folder that cannot be written") << QStringList { "report", "--code", "7", "--kind", "sheet", "--pdf",
         "/proc/nowhere/x.pdf" } << 1 << "cannot write";
 }
