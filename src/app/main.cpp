@@ -7,6 +7,7 @@
 #include "app/ScreenFit.h"
 #include "app/UiSetup.h"
 #include "store/DataFolder.h"
+#include "store/DurableFile.h"
 #include "store/Startup.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     // to provision it: the lock comes first.
     const QString folder
         = DataFolder::resolve(DataFolder::fromArguments(app.arguments()), QCoreApplication::applicationDirPath());
-    QDir().mkpath(folder);
+    DurableFile::makeFolder(folder);
     DataFolder::setCurrent(folder);
     if (!InstanceLock::acquire(folder)) {
         Ravedizo::Main({}); // shows the refusal

@@ -2,11 +2,11 @@
 
 #include "capture/AnswerWorkbook.h"
 #include "capture/Workbook.h"
+#include "store/DurableFile.h"
 #include "store/Schema.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QSaveFile>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -184,12 +184,7 @@ bool write(const QString &path, QString *error)
         *error = QStringLiteral("the template could not be built");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return DurableFile::save(path, data, error);
 }
 
 } // namespace AnswerTemplate

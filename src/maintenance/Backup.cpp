@@ -1,9 +1,9 @@
 #include "maintenance/Backup.h"
 
 #include "maintenance/DatabaseReadLock.h"
-#include "maintenance/ReplacingFile.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/DurableFile.h"
 #include "store/Module7.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
@@ -52,7 +52,7 @@ QString databasePath()
 QString backupFolder()
 {
     const QString folder = DataFolder::path(FolderName);
-    QDir().mkpath(folder);
+    DurableFile::makeFolder(folder);
     return folder;
 }
 
@@ -102,7 +102,7 @@ RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Opti
         QFile::remove(folder.filePath(left));
 
     // 1. The very bytes that will be put in place are checked.
-    ReplacingFile incoming(database);
+    DurableFile incoming(database);
     if (!incoming.open(&r.error))
         return r;
     const ChunkedCopy::Result copied = ChunkedCopy::copyInto(backupFile, incoming, options);

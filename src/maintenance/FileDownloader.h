@@ -11,7 +11,7 @@
 class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
-class ReplacingFile;
+class DurableFile;
 
 // Fetches a file over HTTP(S) into a destination path, reporting progress
 // and failures through its signals, and can be cancelled while it runs.
@@ -78,7 +78,7 @@ private:
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_reply;
     QEventLoop *m_loop = nullptr;
-    std::unique_ptr<ReplacingFile> m_file;
+    std::unique_ptr<DurableFile> m_file;
     QCryptographicHash m_hash;
     QString m_url; // without a password, for messages
     QString m_destination;

@@ -1,14 +1,13 @@
 #include "output/WordExport.h"
 
 #include "output/DocxWriter.h"
+#include "store/DurableFile.h"
 #include "store/ProcessInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace WordExport
@@ -40,69 +39,41 @@ QString text(const QString &summary, const QString &interpretation)
 
 bool writeTo(const QString &path, const Content &content, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!document(content).write(&file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    DurableFile file(path);
+    return file.open(error) && document(content).write(&file, error) && file.commit(error);
 }
 
 QString writeNew(const QString &folder, const Content &content, QString *error)
 {
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
+    if (!DurableFile::makeFolder(folder, error))
         return {};
-    }
     const QByteArray package = document(content).toByteArray(error);
     if (package.isEmpty())
         return {};
-    // Written whole under a name of its own first, then given its name.  What
-    // an export killed in between left is removed first.
+    // Written whole under a name of its own first, then given a name no file
+    // has (never over one that appeared meanwhile).  What an export killed in
+    // between left is removed first (earlier releases named it so).
+    ProcessInfo::removeLeftovers(
+        folder, QRegularExpression(QStringLiteral("^\\.%1-(\\d+)-[0-9a-f]{8}\\.part$").arg(BaseName)));
     const QDir dir(folder);
-    ProcessInfo::removeLeftovers(folder,
-        QRegularExpression(QStringLiteral("^\\.%1-(\\d+)-[0-9a-f]{8}\\.part$").arg(BaseName)));
-    QFile temp;
-    for (int i = 0; !temp.isOpen(); ++i) {
-        temp.setFileName(dir.filePath(QStringLiteral(".%1-%2-%3.part")
-                                          .arg(BaseName)
-                                          .arg(QCoreApplication::applicationPid())
-                                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (i > 20 || temp.exists() == false)) {
-            *error = temp.errorString();
-            return {};
-        }
-    }
-    const bool written = temp.write(package) == package.size() && temp.flush();
-    if (!written) {
-        *error = temp.errorString();
-        temp.close();
-        temp.remove();
-        return {};
-    }
-    temp.close();
     for (int n = 1; n < 10000; ++n) {
         const QString name
             = n == 1 ? BaseName + QStringLiteral(".docx") : QStringLiteral("%1-%2.docx").arg(BaseName).arg(n);
         const QString path = dir.filePath(name);
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             continue;
-        // The rename never replaces a file that appeared meanwhile.
-        if (temp.rename(path))
+        DurableFile file(path, DurableFile::Publish::OnlyIfFree);
+        if (!file.open(error) || file.write(package) != package.size()) {
+            if (file.isOpen())
+                *error = file.errorString();
+            return {};
+        }
+        if (file.commit(error))
             return path;
-        if (!QFileInfo::exists(path))
-            break;
+        if (!file.nameTaken())
+            return {};
     }
-    *error = temp.errorString();
-    temp.remove();
+    *error = QStringLiteral("no free name for the document in %1").arg(QDir::toNativeSeparators(folder));
     return {};
 }
 
@@ -134,21 +105,14 @@ QString pictureFileName(const QString &code)
 
 bool savePicture(const QString &folder, const QString &code, const QImage &picture, QString *error)
 {
-    QSaveFile file(QDir(folder).filePath(pictureFileName(code)));
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    DurableFile file(QDir(folder).filePath(pictureFileName(code)));
+    if (!file.open(error))
         return false;
-    }
     if (!picture.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
         *error = QStringLiteral("the picture could not be written");
-        file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return file.commit(error);
 }
 
 } // namespace WordExport

@@ -1,6 +1,6 @@
 #include "store/ClinicLogo.h"
 
-#include "store/AtomicFile.h"
+#include "store/DurableFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -82,7 +82,7 @@ bool save(const QString &dataFolder, const QImage &picture, QString *error)
         return false;
     }
     QString why;
-    if (!AtomicFile::write(QDir(dataFolder).filePath(FileName), bytes, &why)) {
+    if (!DurableFile::save(QDir(dataFolder).filePath(FileName), bytes, &why)) {
         tell(error, tr("فايل آرم نوشته نشد: %1").arg(why));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/DurableFile.h"
 #include "store/ProcessInfo.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -217,20 +217,25 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
 
 void Provisioner::removeStaleTemporaries(const QString &folder)
 {
-    static const QRegularExpression temp(QStringLiteral("^.+\\.new-(\\d+)(-journal)?$"));
-    ProcessInfo::removeLeftovers(folder, temp);
+    // The names of earlier releases too.
+    static const QRegularExpression earlier(QStringLiteral("^.+\\.new-(\\d+)(-journal)?$"));
+    ProcessInfo::removeLeftovers(folder, earlier);
+    for (const QString &file : { Schema::MainFile, Schema::ThemeFile })
+        DurableFile::removeLeftovers(QDir(folder).filePath(file));
 }
 
 bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
 {
-    const QString target = QDir(folder).filePath(fileName);
-    const QString temp = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
+    // Made whole under a temporary name, and given its name only if no other
+    // start has given that name a file meanwhile: never over another file.
+    DurableFile file(QDir(folder).filePath(fileName), DurableFile::Publish::OnlyIfFree);
+    if (!file.reserve(error))
+        return false;
     bool ok = false;
-    const QString openError = Database::withOwnConnection(temp, QString(), [&](QSqlDatabase &db) {
+    const QString openError = Database::withOwnConnection(file.temporaryPath(), QString(), [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error) && db.transaction();
+        ok = exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
+            && exec(q, QStringLiteral("PRAGMA synchronous=FULL"), error) && db.transaction();
         for (const auto &def : Schema::tables()) {
             if (!ok || def.file != fileName)
                 continue;
@@ -259,29 +264,29 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
             *error = db.lastError().text();
         }
     });
-    if (!openError.isEmpty())
+    if (!openError.isEmpty()) {
         *error = openError;
-    // Only a complete file takes the real name, and never over another file.
-    if (ok && !QFile::rename(temp, target)) {
-        // Another start provisioning the same folder was first: its file is
-        // complete (it too was renamed only when whole) and serves.
-        if (QFileInfo::exists(target) && check(target, fileName, Depth::Quick).isEmpty()) {
-            QFile::remove(temp);
-            *error = QString();
-            return false;
-        }
         ok = false;
-        *error = tr("نمي توان فايل را ساخت");
     }
     if (!ok)
-        QFile::remove(temp);
-    return ok;
+        return false;
+    if (file.commit(error))
+        return true;
+    // Another start provisioning the same folder was first: its file is
+    // complete (it too took the name only when whole) and serves.
+    if (file.nameTaken() && check(file.target(), fileName, Depth::Quick).isEmpty()) {
+        *error = QString();
+        return false;
+    }
+    if (error->isEmpty())
+        *error = tr("نمي توان فايل را ساخت");
+    return false;
 }
 
 bool Provisioner::createSkins(const QString &folder, QStringList *created, QString *error)
 {
     QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("skin"))) {
+    if (!DurableFile::makeFolder(dir.filePath(QStringLiteral("skin")))) {
         *error = tr("پوشه skin ساخته نشد");
         return false;
     }
@@ -289,17 +294,11 @@ bool Provisioner::createSkins(const QString &folder, QStringList *created, QStri
         const QString rel = QStringLiteral("skin/%1.skn").arg(n);
         if (QFileInfo::exists(dir.filePath(rel)))
             continue;
-        QSaveFile f(dir.filePath(rel));
-        if (!f.open(QIODevice::WriteOnly)) {
-            *error = f.errorString();
+        if (DurableFile::save(
+                dir.filePath(rel), SkinTheme::builtIn(n).toText().toUtf8(), error, DurableFile::Publish::OnlyIfFree))
+            created->append(rel);
+        else if (!QFileInfo::exists(dir.filePath(rel))) // not made meanwhile by another start
             return false;
-        }
-        f.write(SkinTheme::builtIn(n).toText().toUtf8());
-        if (!f.commit()) {
-            *error = f.errorString();
-            return false;
-        }
-        created->append(rel);
     }
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("skin/skin.txt")))) {
         if (!SkinTheme::writeCurrent(folder, SkinTheme::DefaultNumber)) {
@@ -314,7 +313,7 @@ bool Provisioner::createSkins(const QString &folder, QStringList *created, QStri
 Provisioner::Result Provisioner::ensure(const QString &folder)
 {
     Result r;
-    if (!QDir().mkpath(folder)) {
+    if (!DurableFile::makeFolder(folder)) {
         r.message = tr("پوشه داده ها ساخته نشد: %1").arg(folder);
         return r;
     }

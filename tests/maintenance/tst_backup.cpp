@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "maintenance/Backup.h"
 #include "maintenance/ChunkedCopy.h"
 #include "store/Provisioner.h"

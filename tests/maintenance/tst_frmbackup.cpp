@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "ModalDriver.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Frmbackup.h"

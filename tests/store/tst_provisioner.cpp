@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/DurableFile.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
@@ -24,6 +25,8 @@ private slots:
     void cliInit();
     void staleTemporariesAreRemoved();
     void startsProvisioningTogether();
+    void anotherStartTakesTheNameJustBefore_data();
+    void anotherStartTakesTheNameJustBefore();
     void quickCheckReadsAFixedPartOfTheFile();
     void readingCommandsNeverCreate_data();
     void readingCommandsNeverCreate();
@@ -268,8 +271,10 @@ void TestProvisioner::staleTemporariesAreRemoved()
     QProcess sleeper;
     sleeper.start("sleep", { "30" });
     QVERIFY(sleeper.waitForStarted());
-    const QString live = folder.file(Schema::MainFile + QStringLiteral(".new-%1").arg(sleeper.processId()));
-    const QStringList stale { folder.file("Theme.skn.new-999999"), folder.file("Theme.skn.new-999999-journal") };
+    const QString live = folder.file(Schema::MainFile + QStringLiteral(".%1-abc123.part").arg(sleeper.processId()));
+    // Names of this release and of earlier ones.
+    const QStringList stale { folder.file("Theme.skn.new-999999"), folder.file("Theme.skn.new-999999-journal"),
+        folder.file("DBpalor.mdb.999999-abc123.part"), folder.file("Logo.skn.999999-abc123.part-journal") };
     for (const QString &f : stale + QStringList { live }) {
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -302,7 +307,54 @@ void TestProvisioner::startsProvisioningTogether()
     }
     for (const QString &f : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
         QVERIFY(Provisioner::check(QDir(dir).filePath(f), f).isEmpty());
-    QCOMPARE(QDir(dir).entryList({ "*.new-*" }, QDir::Files), QStringList());
+    QCOMPARE(QDir(dir).entryList({ "*.new-*", "*.part*" }, QDir::Files), QStringList());
+}
+
+void TestProvisioner::anotherStartTakesTheNameJustBefore_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("marked"); // SQL that reads the other start's mark
+    QTest::newRow("DBpalor.mdb") << Schema::MainFile << "SELECT Code FROM IDE";
+    QTest::newRow("Theme.skn") << Schema::ThemeFile << "SELECT Name FROM Theme";
+    QTest::newRow("ThemeB.skn") << Schema::ThemeBFile << "SELECT Code FROM TafSave";
+    QTest::newRow("a theme file") << QStringLiteral("skin/7.skn") << QString();
+}
+
+// The race two starts on one empty folder run, forced every time: another
+// start gives the name a complete file at the moment this one is about to
+// give its own file that name.  The other's file is kept as it is (never
+// truncated and copied over while others read it), this start goes on with
+// it, and nothing of its own is left.
+void TestProvisioner::anotherStartTakesTheNameJustBefore()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, marked);
+    TestDataFolder other;
+    QVERIFY(other.exec(Schema::MainFile, "INSERT INTO IDE (Code) VALUES ('other start')"));
+    QVERIFY(other.exec(Schema::ThemeFile, "UPDATE Theme SET Name = 'other start'"));
+    QVERIFY(other.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code) VALUES ('other start')"));
+    Database::closeAll();
+    TestDataFolder folder(false);
+    const QString target = folder.file(file);
+    QByteArray othersFile;
+    DurableFile::setCommitHook([&](const QString &path) {
+        if (path == target && othersFile.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile::copy(other.file(file), path);
+            othersFile = digest(path);
+        }
+        return true;
+    });
+    const auto r = Provisioner::ensure(folder.path());
+    DurableFile::setCommitHook({});
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(!othersFile.isEmpty());
+    QVERIFY(!r.created.contains(file));
+    QCOMPARE(digest(target), othersFile);
+    if (!marked.isEmpty())
+        QCOMPARE(folder.scalar(file, marked), QStringLiteral("other start"));
+    const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList({ "*.part*" }, QDir::Files);
+    QCOMPARE(left, QStringList());
 }
 
 // The start-up check reads the same pages of a file of 20 subjects as of
