@@ -73,7 +73,7 @@ int CliCommands::backup(const QStringList &args)
     }
     ChunkedCopy::Options options;
     options.pieceSize = CliPiece;
-    const ChunkedCopy::Result r = Backup::backupDatabase(to, options);
+    const ChunkedCopy::Result r = Backup::backUpRecord(to, options);
     if (!r.ok) {
         err << "backup: " << r.error << "\n";
         return 1;
@@ -102,7 +102,7 @@ int CliCommands::restore(const QStringList &args)
     }
     ChunkedCopy::Options options;
     options.pieceSize = CliPiece;
-    const Backup::RestoreResult r = Backup::restoreDatabase(QFileInfo(p.file).absoluteFilePath(), options);
+    const Backup::RestoreResult r = Backup::restoreRecord(QFileInfo(p.file).absoluteFilePath(), options);
     InstanceLock::release();
     if (!r.ok) {
         err << "restore: " << (r.refused ? QStringLiteral("not a sound backup of this program: ") : QString())
@@ -110,6 +110,10 @@ int CliCommands::restore(const QStringList &args)
         return 1;
     }
     if (!r.safetyCopy.isEmpty())
-        out << "the replaced database was kept as " << QDir::toNativeSeparators(r.safetyCopy) << "\n";
+        out << "the replaced database was kept as " << QDir::toNativeSeparators(r.safetyCopy)
+            << (r.wholeRecord || r.setAside > 0 ? " (the other replaced files beside it)" : "") << "\n";
+    if (r.setAside > 0)
+        out << r.setAside << " saved interpretation(s) whose code now belongs to another person were set aside in "
+            << QDir::toNativeSeparators(r.setAsideFile) << "\n";
     return 0;
 }

@@ -1,15 +1,17 @@
 #include "maintenance/Backup.h"
 
+#include "app/InstanceLock.h"
+#include "app/VendorLinks.h"
 #include "maintenance/DatabaseReadLock.h"
+#include "maintenance/RecordTables.h"
+#include "store/ClinicLogo.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
 #include "store/DurableFile.h"
-#include "store/Module7.h"
-#include "store/Provisioner.h"
+#include "store/RecordSwap.h"
 #include "store/Schema.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace Backup
@@ -23,23 +25,20 @@ QString tr(const char *text)
     return QString::fromUtf8(text);
 }
 
-bool samePath(const QString &a, const QString &b)
+// A path as the system would reach it: links and ".." resolved as far as the
+// path exists.
+QString resolved(const QString &path)
 {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(parent).filePath(info.fileName());
 }
 
-QString safetyCopyPath(const QString &folder, const QDateTime &now)
+bool isWithin(const QString &path, const QString &folder)
 {
-    const QString base
-        = QStringLiteral("Pallora قبل از بازيابي %1 ساعت %2")
-              .arg(Module7::ToPersianDateText(now.date(), 4), now.time().toString(QStringLiteral("h.mm.ss")));
-    QString path = QDir(folder).filePath(base + QLatin1Char('.') + Extension);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(Extension));
-    return path;
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
 } // namespace
@@ -63,10 +62,26 @@ QString defaultFileName(const QString &date, const QString &time)
 
 QString destinationProblem(const QString &path)
 {
-    const QFileInfo info(path);
+    const QString target = resolved(path);
+    const QString data = resolved(DataFolder::current());
+    // The data folder's own files, their journals, and its folders but Back.
+    QStringList own { ClinicLogo::FileName, InstanceLock::FileName, VendorLinks::FileName };
     for (const QString &file : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
-        if (samePath(path, DataFolder::path(file)))
-            return tr("مقصد يکي از فايل هاي داده برنامه است (%1)").arg(file);
+        for (const QString &side :
+            { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            own << file + side;
+    if (QFileInfo(target).absolutePath() == data) {
+        const QString name = QFileInfo(target).fileName();
+        if (own.contains(name) || name.startsWith(QLatin1String("DBpalor.mdb-mj")))
+            return tr("مقصد يکي از فايل هاي داده برنامه است (%1)").arg(name);
+    }
+    if (isWithin(target, data) && target != data) {
+        const QString top = QDir(data).relativeFilePath(target).section(QLatin1Char('/'), 0, 0);
+        if (QFileInfo(target).absolutePath() != data
+            && (top == QLatin1String("skin") || top.startsWith(QLatin1String(".restore-"))))
+            return tr("مقصد در پوشه %1 از پوشه داده هاي برنامه است").arg(top);
+    }
+    const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return tr("در اين مسير پوشه يا فايلي غير عادي هست");
     if (!QFileInfo(info.absolutePath()).isDir())
@@ -74,82 +89,46 @@ QString destinationProblem(const QString &path)
     return {};
 }
 
-ChunkedCopy::Result backupDatabase(const QString &destination, const ChunkedCopy::Options &options)
+ChunkedCopy::Result backUpRecord(const QString &destination, const ChunkedCopy::Options &options)
 {
     ChunkedCopy::Result r;
-    DatabaseReadLock lock(databasePath());
-    if (!lock.isHeld()) {
-        r.error = lock.error();
+    const QString folder = DataFolder::current();
+    // A restore that a crash cut short is finished first: a backup holds
+    // files that belong together.
+    if (!RecordSwap::finishPending(folder, &r.error))
         return r;
-    }
-    return ChunkedCopy::copy(databasePath(), destination, options);
-}
-
-RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Options &options, const QDateTime &now)
-{
-    RestoreResult r;
-    const QString database = databasePath();
-    if (!QFileInfo(backupFile).isFile()) {
-        r.refused = true;
-        r.error = tr("فايل %1 پيدا نشد").arg(DataFolder::displayPath(backupFile));
+    DurableFile out(destination);
+    if (!out.open(&r.error))
         return r;
-    }
-
-    // What a restore cut short by a crash left behind (restores never run
-    // side by side: the program and the command line hold the folder's lock).
-    const QDir folder = QFileInfo(database).absoluteDir();
-    for (const QString &left : folder.entryList({ Schema::MainFile + QStringLiteral(".*.part") }, QDir::Files))
-        QFile::remove(folder.filePath(left));
-
-    // 1. The very bytes that will be put in place are checked.
-    DurableFile incoming(database);
-    if (!incoming.open(&r.error))
-        return r;
-    const ChunkedCopy::Result copied = ChunkedCopy::copyInto(backupFile, incoming, options);
-    if (!copied.ok) {
-        r.cancelled = copied.cancelled;
-        r.error = copied.error;
-        return r;
-    }
-    const QString problem = Provisioner::check(incoming.temporaryPath(), Schema::MainFile);
-    for (const char *side : { "-journal", "-wal", "-shm" })
-        QFile::remove(incoming.temporaryPath() + QLatin1String(side));
-    if (!problem.isEmpty()) {
-        r.refused = true;
-        r.error = problem;
-        return r;
-    }
-
-    // 2. No connection of the program may keep the old file.
-    Database::closeAll();
-
-    // 3. The current database is kept, whole and consistent.
-    if (QFileInfo::exists(database)) {
-        r.safetyCopy = safetyCopyPath(backupFolder(), now);
-        ChunkedCopy::Result kept;
-        {
-            // A current file that is no database at all is kept as it is.
-            DatabaseReadLock lock(database);
-            if (lock.isHeld() || lock.notADatabase())
-                kept = ChunkedCopy::copy(database, r.safetyCopy, options);
-            else
-                kept.error = lock.error();
-        }
-        if (!kept.ok) {
-            r.cancelled = kept.cancelled;
-            r.error = kept.error;
-            r.safetyCopy.clear();
+    RecordTables::Rows rows;
+    {
+        // One read transaction over the three files: no write lands in any
+        // of them while their state is taken.
+        DatabaseReadLock lock(databasePath(),
+            { { QStringLiteral("themeb"), DataFolder::path(Schema::ThemeBFile) },
+                { QStringLiteral("theme"), DataFolder::path(Schema::ThemeFile) } });
+        if (!lock.isHeld()) {
+            r.error = lock.error();
             return r;
         }
+        if (!RecordTables::read(lock.database(), folder, &rows, &r.error))
+            return r;
+        r = ChunkedCopy::copyInto(databasePath(), out, options);
+        if (!r.ok)
+            return r;
     }
-
-    // 4. Side files of the replaced database must not be applied to the new one.
-    for (const char *side : { "-journal", "-wal", "-shm" })
-        QFile::remove(database + QLatin1String(side));
-    if (!incoming.commit(&r.error))
-        return r;
-    r.ok = true;
+    r.ok = RecordTables::add(out.temporaryPath(), rows, &r.error) && out.commit(&r.error);
     return r;
+}
+
+QString setAsideReport(const RestoreResult &r)
+{
+    if (r.setAside == 0)
+        return {};
+    return tr("%1 تفسير ذخيره شده که کد آن در اطلاعات بازيابي شده به همان آزمودني تعلق نداشت کنار گذاشته شد و در "
+              "اين فايل است:\n%2")
+        .arg(r.setAside)
+        .arg(DataFolder::displayPath(r.setAsideFile));
 }
 
 } // namespace Backup

@@ -188,7 +188,7 @@ void Frmbackup::backUp()
         return;
     }
     // The copy is taken while no write can land in the database.
-    if (runCopy([&](const ChunkedCopy::Options &o) { return Backup::backupDatabase(destination, o); }) != 1)
+    if (runCopy([&](const ChunkedCopy::Options &o) { return Backup::backUpRecord(destination, o); }) != 1)
         return;
     Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     ProgramEnd::now();
@@ -212,10 +212,13 @@ void Frmbackup::restore()
         return;
     }
     setCopying(true);
-    const Backup::RestoreResult r = Backup::restoreDatabase(source, copyOptions(), m_clock());
+    const Backup::RestoreResult r = Backup::restoreRecord(source, copyOptions(), m_clock());
     setCopying(false);
     if (r.ok) {
-        Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("بازيابي اطلاعات انجام شد"));
+        const QString setAside = Backup::setAsideReport(r);
+        Prompts::message(this, setAside.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Information, AppTitle,
+            QStringLiteral("بازيابي اطلاعات انجام شد")
+                + (setAside.isEmpty() ? QString() : QStringLiteral("\n\n") + setAside));
         ProgramEnd::now();
         return;
     }

@@ -4,7 +4,9 @@
 #include "store/Database.h"
 #include "store/DurableFile.h"
 #include "store/ProcessInfo.h"
+#include "store/RecordSwap.h"
 #include "store/Schema.h"
+#include "store/SchemaCatalog.h"
 #include "store/SeedData.h"
 #include "store/SkinTheme.h"
 
@@ -13,11 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtEndian>
 
 namespace
 {
@@ -25,24 +25,6 @@ namespace
 QString tr(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// Columns that are looked up by value: kept fast with an index each
-// (none is unique: the program itself keeps codes unique).
-const QList<QPair<QString, QStringList>> &indexedColumns()
-{
-    static const QList<QPair<QString, QStringList>> list {
-        { Schema::IDE, { "Code", "FName", "LName", "Group" } },
-        { Schema::Answer, { "Code" } },
-        { Schema::Answer2, { "Code" } },
-        { Schema::TafSave, { "Code" } },
-    };
-    return list;
-}
-
-bool hasStoreId(const QString &table)
-{
-    return table == Schema::IDE || table == Schema::Answer || table == Schema::Answer2 || table == Schema::Qu;
 }
 
 bool exec(QSqlQuery &q, const QString &sql, QString *error)
@@ -100,37 +82,6 @@ bool seed(QSqlDatabase &db, const QString &fileName, QString *error)
     return true;
 }
 
-// The header of a database file of this program; with lengthToo, the
-// length the header gives against the file's.
-bool looksLikeSqlite(const QString &path, QString *why, bool lengthToo)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *why = tr("فايل را نمي توان خواند (دسترسي ندارد يا در دست برنامه ديگري است)");
-        return false;
-    }
-    const QByteArray head = f.read(100);
-    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        *why = f.size() == 0 ? tr("فايل خالي است") : tr("قالب فايل از اين برنامه نيست (شايد فايل برنامه ديگري باشد)");
-        return false;
-    }
-    uint pageSize = qFromBigEndian<quint16>(head.constData() + 16);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
-    const quint32 changeCounter = qFromBigEndian<quint32>(head.constData() + 24);
-    const quint32 validFor = qFromBigEndian<quint32>(head.constData() + 92);
-    if (pageSize < 512 || (lengthToo && changeCounter == validFor && quint64(f.size()) < quint64(pages) * pageSize)) {
-        *why = tr("فايل ناقص است (بخشي از آن از دست رفته است)");
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace
-{
 bool isLockedError(const QString &text)
 {
     return text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
@@ -163,7 +114,7 @@ QString probeTable(QSqlDatabase &db, const QString &table)
 }
 } // namespace
 
-QString Provisioner::check(const QString &path, const QString &fileName, Depth depth)
+QString Provisioner::check(const QString &path, const QString &kind, Depth depth)
 {
     // A commit cut short by a crash or a power cut leaves its journal beside
     // the file, and the file itself half-written: its header may already give
@@ -171,8 +122,10 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
     // commit back when the file is opened below; only then can the length
     // be judged.
     const bool journal = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
-    QString why;
-    if (!looksLikeSqlite(path, &why, !journal))
+    const SchemaCatalog::Length length
+        = kind == SchemaCatalog::RecordBackup ? SchemaCatalog::Length::Exact : SchemaCatalog::Length::NotShorter;
+    if (const QString why = SchemaCatalog::checkHeader(path, journal ? SchemaCatalog::Length::Unknown : length);
+        !why.isEmpty())
         return why;
 
     QString problem;
@@ -180,38 +133,26 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
         = Database::withOwnConnection(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"), [&](QSqlDatabase &db) {
               QSqlQuery q(db);
               if (depth == Depth::Full) {
-                  if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+                  // Every page, and every index against its table.
+                  if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
                       problem = lockedOrDamaged(q.lastError().text());
                   else if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-                      problem = tr("فايل آسيب ديده است");
+                      problem = tr("فايل آسيب ديده است: ") + q.value(0).toString().simplified().left(200);
               } else if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
                   problem = lockedOrDamaged(q.lastError().text());
               }
-              for (const QString &table : Schema::tablesOf(fileName)) {
-                  if (!problem.isEmpty())
-                      break;
-                  const QStringList have = Database::columns(db, table);
-                  if (have.isEmpty()) {
-                      problem = tr("جدول %1 در آن نيست").arg(table);
-                      break;
-                  }
-                  QSet<QString> names;
-                  for (const QString &h : have)
-                      names.insert(h.toCaseFolded());
-                  for (const QString &col : Schema::columnsOf(table)) {
-                      if (!names.contains(col.toCaseFolded())) {
-                          problem = tr("ستون %1 در جدول %2 نيست").arg(col, table);
-                          break;
-                      }
-                  }
+              q.finish();
+              if (problem.isEmpty())
+                  problem = SchemaCatalog::compare(db, kind);
+              for (const QString &table : SchemaCatalog::tables(kind))
                   if (problem.isEmpty())
                       problem = probeTable(db, table);
-              }
           });
     if (!openError.isEmpty())
         problem = tr("فايل باز نمي شود: ") + openError;
-    if (journal && !looksLikeSqlite(path, &why, true))
-        problem = why;
+    if (journal)
+        if (const QString why = SchemaCatalog::checkHeader(path, length); !why.isEmpty())
+            problem = why;
     return problem;
 }
 
@@ -224,41 +165,14 @@ void Provisioner::removeStaleTemporaries(const QString &folder)
         DurableFile::removeLeftovers(QDir(folder).filePath(file));
 }
 
-bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
+bool Provisioner::build(const QString &path, const QString &fileName, QString *error)
 {
-    // Made whole under a temporary name, and given its name only if no other
-    // start has given that name a file meanwhile: never over another file.
-    DurableFile file(QDir(folder).filePath(fileName), DurableFile::Publish::OnlyIfFree);
-    if (!file.reserve(error))
-        return false;
     bool ok = false;
-    const QString openError = Database::withOwnConnection(file.temporaryPath(), QString(), [&](QSqlDatabase &db) {
+    const QString openError = Database::withOwnConnection(path, QString(), [&](QSqlDatabase &db) {
         QSqlQuery q(db);
         ok = exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
             && exec(q, QStringLiteral("PRAGMA synchronous=FULL"), error) && db.transaction();
-        for (const auto &def : Schema::tables()) {
-            if (!ok || def.file != fileName)
-                continue;
-            QStringList cols;
-            if (hasStoreId(def.table))
-                cols << QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT");
-            for (const QString &c : def.columns)
-                cols << Database::quoted(c) + QStringLiteral(" TEXT");
-            ok = exec(
-                q, QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(def.table), cols.join(", ")), error);
-        }
-        for (const auto &idx : indexedColumns()) {
-            if (!ok || !Schema::tablesOf(fileName).contains(idx.first))
-                continue;
-            for (const QString &c : idx.second)
-                ok = ok
-                    && exec(q,
-                        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                            .arg(Database::quoted(QStringLiteral("ix_%1_%2").arg(idx.first, c)),
-                                Database::quoted(idx.first), Database::quoted(c)),
-                        error);
-        }
-        ok = ok && seed(db, fileName, error);
+        ok = ok && SchemaCatalog::create(db, fileName, error) && seed(db, fileName, error);
         if (ok && !db.commit()) {
             ok = false;
             *error = db.lastError().text();
@@ -268,7 +182,15 @@ bool Provisioner::create(const QString &folder, const QString &fileName, QString
         *error = openError;
         ok = false;
     }
-    if (!ok)
+    return ok;
+}
+
+bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
+{
+    // Made whole under a temporary name, and given its name only if no other
+    // start has given that name a file meanwhile: never over another file.
+    DurableFile file(QDir(folder).filePath(fileName), DurableFile::Publish::OnlyIfFree);
+    if (!file.reserve(error) || !build(file.temporaryPath(), fileName, error))
         return false;
     if (file.commit(error))
         return true;
@@ -317,6 +239,10 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         r.message = tr("پوشه داده ها ساخته نشد: %1").arg(folder);
         return r;
     }
+    // A restore that a crash cut short is finished (or undone) before the
+    // files are looked at.
+    if (!RecordSwap::finishPending(folder, &r.message))
+        return r;
     removeStaleTemporaries(folder);
     const QStringList files { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile };
     // Check every present file before creating anything.

@@ -1,9 +1,11 @@
-#include "support/FileSizeLimit.h"
 #include "maintenance/Backup.h"
 #include "maintenance/ChunkedCopy.h"
 #include "store/Provisioner.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
+#include "store/SchemaCatalog.h"
+#include "support/FileSizeLimit.h"
+#include "support/RecordDump.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -165,7 +167,7 @@ void TestBackup::noWriteLandsDuringTheCopy()
         }
         return true;
     };
-    const ChunkedCopy::Result r = Backup::backupDatabase(target, options);
+    const ChunkedCopy::Result r = Backup::backUpRecord(target, options);
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY2(refused.contains(QLatin1String("locked")), qPrintable(refused));
     QVERIFY(QSqlQuery(writer).exec(QStringLiteral("INSERT INTO IDE (Code) VALUES ('after')")));
@@ -173,7 +175,7 @@ void TestBackup::noWriteLandsDuringTheCopy()
     writer = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("writer"));
 
-    QCOMPARE(Provisioner::check(target, Schema::MainFile), QString());
+    QCOMPARE(Provisioner::check(target, SchemaCatalog::RecordBackup), QString());
     QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
     copy.setDatabaseName(target);
     QVERIFY(copy.open());
@@ -212,7 +214,7 @@ void TestBackup::killedCopiesLeftoversGoAtTheNextCopy()
     for (const QString &name : leftovers + kept)
         writeFile(dir.filePath(name), "left");
 
-    const ChunkedCopy::Result r = Backup::backupDatabase(dir.filePath(QStringLiteral("b.mdbB")), {});
+    const ChunkedCopy::Result r = Backup::backUpRecord(dir.filePath(QStringLiteral("b.mdbB")), {});
     QVERIFY2(r.ok, qPrintable(r.error));
     QStringList expected = kept;
     expected << QStringLiteral("b.mdbB");
@@ -282,11 +284,11 @@ void TestBackup::restoreRefuses()
     } else if (kind == QLatin1String("empty")) {
         writeFile(file, QByteArray());
     } else if (kind == QLatin1String("truncated")) {
-        QVERIFY(Backup::backupDatabase(file, {}).ok);
+        QVERIFY(Backup::backUpRecord(file, {}).ok);
         const QByteArray whole = readAll(file);
         writeFile(file, whole.left(whole.size() / 2));
     } else if (kind != QLatin1String("missing")) {
-        QVERIFY(Backup::backupDatabase(file, {}).ok);
+        QVERIFY(Backup::backUpRecord(file, {}).ok);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
         db.setDatabaseName(file);
         QVERIFY(db.open());
@@ -304,15 +306,15 @@ void TestBackup::restoreRefuses()
         QSqlDatabase::removeDatabase(QStringLiteral("edit"));
     }
     const QByteArray before = readAll(Backup::databasePath());
-    const QStringList filesBefore = QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList filesBefore = QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    const Backup::RestoreResult r = Backup::restoreDatabase(file, {});
+    const Backup::RestoreResult r = Backup::restoreRecord(file, {});
     QVERIFY(!r.ok);
     QVERIFY(r.refused);
     QVERIFY(!r.error.isEmpty());
     QVERIFY(r.safetyCopy.isEmpty());
     QCOMPARE(readAll(Backup::databasePath()), before);
-    QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+    QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), filesBefore);
 }
 
 // A backup smaller than the database: afterwards the database is exactly
@@ -324,7 +326,7 @@ void TestBackup::restoreReplacesAndKeepsTheOldFile()
     QVERIFY(data.addSubjects(3));
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("small.mdbB"));
-    QVERIFY(Backup::backupDatabase(backup, {}).ok);
+    QVERIFY(Backup::backUpRecord(backup, {}).ok);
     QVERIFY(data.addSubjects(2000));
     RecordSet subjects(Schema::MainFile, Schema::IDE);
     QVERIFY(subjects.refresh());
@@ -332,23 +334,30 @@ void TestBackup::restoreReplacesAndKeepsTheOldFile()
     const QByteArray current = readAll(Backup::databasePath());
     QVERIFY(current.size() > QFileInfo(backup).size());
 
-    writeFile(data.file(QStringLiteral("DBpalor.mdb.x1y2z3.part")), "left by a restore that crashed");
     const QDateTime now(QDate(2024, 4, 5), QTime(9, 7, 3));
-    Backup::RestoreResult r = Backup::restoreDatabase(backup, {}, now);
+    Backup::RestoreResult r = Backup::restoreRecord(backup, {}, now);
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(readAll(Backup::databasePath()), readAll(backup));
+    QVERIFY(r.wholeRecord);
+    QCOMPARE(RecordDump::ofFolder(data.path()), RecordDump::ofBackup(backup));
     QCOMPARE(QFileInfo(Backup::databasePath()).size(), QFileInfo(backup).size());
     QCOMPARE(r.safetyCopy, data.file(QStringLiteral("Back/Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03.mdbB")));
     QCOMPARE(readAll(r.safetyCopy), current);
     QVERIFY(subjects.refresh());
     QCOMPARE(subjects.recordCount(), 3);
-    QCOMPARE(QDir(data.path()).entryList({ "*.part", "*-journal" }, QDir::Files), QStringList());
+    QCOMPARE(QDir(data.path()).entryList({ "*.part", "*-journal", ".restore-*" }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
 
-    // The same second again: the first safety copy is kept.
-    r = Backup::restoreDatabase(backup, {}, now);
+    // The same second again: the first safety copies are kept.
+    r = Backup::restoreRecord(backup, {}, now);
     QVERIFY(r.ok);
     QCOMPARE(r.safetyCopy, data.file(QStringLiteral("Back/Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 (2).mdbB")));
-    QCOMPARE(QDir(data.file(QStringLiteral("Back"))).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(data.file(QStringLiteral("Back"))).entryList(QDir::Files),
+        (QStringList { "Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 (2) - Theme.skn",
+            "Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 (2) - ThemeB.skn",
+            "Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 (2).mdbB",
+            "Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 - Theme.skn",
+            "Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03 - ThemeB.skn",
+            "Pallora قبل از بازيابي 1403.1.17 ساعت 9.07.03.mdbB" }));
 }
 
 void TestBackup::restoreFailingMidwayChangesNothing()
@@ -357,7 +366,7 @@ void TestBackup::restoreFailingMidwayChangesNothing()
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("big.mdbB"));
     QVERIFY(data.addSubjects(3000));
-    QVERIFY(Backup::backupDatabase(backup, {}).ok);
+    QVERIFY(Backup::backUpRecord(backup, {}).ok);
     QVERIFY(data.exec(Schema::MainFile, QStringLiteral("DELETE FROM IDE WHERE Code > '5'")));
     QVERIFY(data.exec(Schema::MainFile, QStringLiteral("VACUUM")));
     const QByteArray before = readAll(Backup::databasePath());
@@ -365,13 +374,13 @@ void TestBackup::restoreFailingMidwayChangesNothing()
     Backup::RestoreResult r;
     {
         FileSizeLimit limit(before.size() + 4096);
-        r = Backup::restoreDatabase(backup, {});
+        r = Backup::restoreRecord(backup, {});
     }
     QVERIFY(!r.ok);
     QVERIFY(!r.refused);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(readAll(Backup::databasePath()), before);
-    QCOMPARE(QDir(data.path()).entryList({ "*.part" }, QDir::Files), QStringList());
+    QCOMPARE(QDir(data.path()).entryList({ "*.part", ".restore-*" }, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

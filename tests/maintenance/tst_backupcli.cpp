@@ -1,5 +1,8 @@
 #include "app/InstanceLock.h"
+#include "store/Provisioner.h"
 #include "store/Schema.h"
+#include "store/SchemaCatalog.h"
+#include "support/RecordDump.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -64,7 +67,7 @@ void TestBackupCli::backupIsExactAndRefusesToReplace()
     const QString to = dir.filePath(QStringLiteral("nightly.mdbB"));
     Run r = cli({ "backup", "--data-dir", data.path(), "--to", to });
     QCOMPARE(r.status, 0);
-    QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
+    QCOMPARE(RecordDump::ofBackup(to), RecordDump::ofFolder(data.path()));
 
     QVERIFY(data.addSubject(QStringLiteral("later")));
     writeFile(to, "an older backup");
@@ -75,7 +78,7 @@ void TestBackupCli::backupIsExactAndRefusesToReplace()
 
     r = cli({ "backup", "--data-dir=" + data.path(), "--to=" + to, "--replace" });
     QCOMPARE(r.status, 0);
-    QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
+    QCOMPARE(RecordDump::ofBackup(to), RecordDump::ofFolder(data.path()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "nightly.mdbB" });
 
     // A folder without a database is not provisioned to be backed up.
@@ -120,8 +123,8 @@ void TestBackupCli::restore()
     const Run r = cli({ "restore", "--data-dir", data.path(), file });
     QCOMPARE(r.status, status);
     if (status == 0) {
-        QCOMPARE(readAll(data.file(Schema::MainFile)), readAll(file));
-        const QStringList kept = QDir(data.file(QStringLiteral("Back"))).entryList(QDir::Files);
+        QCOMPARE(RecordDump::ofFolder(data.path()), RecordDump::ofBackup(file));
+        const QStringList kept = QDir(data.file(QStringLiteral("Back"))).entryList({ "*.mdbB" }, QDir::Files);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readAll(data.file(QStringLiteral("Back/") + kept[0])), before);
         QVERIFY(r.out.contains(kept[0]));
@@ -224,9 +227,10 @@ void TestBackupCli::killedBackupNeverLeavesATruncatedFile()
     p.waitForFinished();
     if (!killedWhileWriting)
         QSKIP("the copy ended before it could be caught; nothing to check");
+    // Complete means a sound whole-record backup, every page of it.
     const QByteArray after = readAll(to);
-    if (after != database)
-        QCOMPARE(after, earlier ? older : QByteArray("<missing>"));
+    if (after != (earlier ? older : QByteArray("<missing>")))
+        QCOMPARE(Provisioner::check(to, SchemaCatalog::RecordBackup), QString());
 }
 
 QTEST_GUILESS_MAIN(TestBackupCli)

@@ -1,11 +1,12 @@
-#include "support/FileSizeLimit.h"
 #include "ModalDriver.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Frmbackup.h"
 #include "maintenance/ProgramEnd.h"
 #include "store/Schema.h"
+#include "support/FileSizeLimit.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
+#include "support/RecordDump.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -192,7 +193,7 @@ void TestBackupWindow::backupOntoAnExistingFile()
     if (answer == QMessageBox::Yes) {
         QCOMPARE(prompts.messages[1].text, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
         QCOMPARE(prompts.messages[1].icon, QMessageBox::NoIcon);
-        QCOMPARE(readAll(path), readAll(Backup::databasePath()));
+        QCOMPARE(RecordDump::ofBackup(path), RecordDump::ofFolder(m_data->path()));
         QCOMPARE(m_ended, 1);
     } else {
         QCOMPARE(prompts.messages[1].text, QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان"));
@@ -291,7 +292,7 @@ void TestBackupWindow::restore()
     } else if (file == QLatin1String("other program")) {
         QVERIFY(QFile::copy(m_data->file(Schema::ThemeFile), path)); // a sound database, other tables
     } else {
-        QVERIFY(Backup::backupDatabase(path, {}).ok);
+        QVERIFY(Backup::backUpRecord(path, {}).ok);
     }
     QVERIFY(m_data->addSubjects(3000));
     const QByteArray before = readAll(Backup::databasePath());
@@ -316,9 +317,9 @@ void TestBackupWindow::restore()
         QVERIFY2(told.text.contains(QStringLiteral("اطلاعات فعلي دست نخورده ماند")), qPrintable(told.text));
     }
     QCOMPARE(m_ended, restored ? 1 : 0);
-    const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList(QDir::Files);
+    const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList({ "*.mdbB" }, QDir::Files);
     if (restored) {
-        QCOMPARE(readAll(Backup::databasePath()), readAll(path));
+        QCOMPARE(RecordDump::ofFolder(m_data->path()), RecordDump::ofBackup(path));
         QCOMPARE(QFileInfo(Backup::databasePath()).size(), QFileInfo(path).size());
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readAll(m_data->file(QStringLiteral("Back/") + kept[0])), before);
@@ -365,7 +366,7 @@ void TestBackupWindow::respondsDuringACopy()
     QCOMPARE(prompts.messages.size(), 1);
     QCOMPARE(prompts.messages[0].text, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     QCOMPARE(m_ended, 1);
-    QCOMPARE(readAll(path), readAll(Backup::databasePath()));
+    QCOMPARE(RecordDump::ofBackup(path), RecordDump::ofFolder(m_data->path()));
 }
 
 void TestBackupWindow::closingDuringACopyCancelsIt()
@@ -477,7 +478,7 @@ void TestBackupWindow::personBacksUpAndRestores()
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(driver.boxes[0].text, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     QCOMPARE(m_ended, 1);
-    QCOMPARE(readAll(backup), readAll(Backup::databasePath()));
+    QCOMPARE(RecordDump::ofBackup(backup), RecordDump::ofFolder(m_data->path()));
     delete w;
 
     // Later: the path typed in; Esc on the question is No; then Yes.
@@ -501,7 +502,7 @@ void TestBackupWindow::personBacksUpAndRestores()
     QTRY_VERIFY(driver.done());
     QCOMPARE(driver.boxes.value(4).text, QStringLiteral("بازيابي اطلاعات انجام شد"));
     QCOMPARE(m_ended, 2);
-    QCOMPARE(readAll(Backup::databasePath()), readAll(backup));
+    QCOMPARE(RecordDump::ofFolder(m_data->path()), RecordDump::ofBackup(backup));
     delete w;
 }
 

@@ -203,7 +203,7 @@ void CrashWorker::makeBackup()
         IoKillSwitch::step();
         return true;
     };
-    const ChunkedCopy::Result r = Backup::backupDatabase(QDir(Backup::backupFolder()).filePath(name), options);
+    const ChunkedCopy::Result r = Backup::backUpRecord(QDir(Backup::backupFolder()).filePath(name), options);
     if (!r.ok) {
         m_log.nak(n, r.error);
         return;
@@ -224,7 +224,7 @@ void CrashWorker::restoreBackup()
         QCoreApplication::processEvents();
         return true;
     };
-    const Backup::RestoreResult r = Backup::restoreDatabase(QDir(Backup::backupFolder()).filePath(name), options);
+    const Backup::RestoreResult r = Backup::restoreRecord(QDir(Backup::backupFolder()).filePath(name), options);
     if (!r.ok) {
         m_log.nak(n, r.error);
         return;
