@@ -14,8 +14,8 @@ Frm1 *Main(const std::function<bool()> &officePresent)
         if (InstanceLock::lastProblem() == InstanceLock::Problem::CannotWrite)
             Prompts::message(nullptr, QMessageBox::Critical, QStringLiteral("Pallora"),
                 QStringLiteral("در پوشه داده ها نمي توان نوشت:\n%1\nپوشه وجود ندارد يا اجازه نوشتن در آن نيست. "
-                               "اجازه نوشتن را درست کنيد يا پوشه ديگري را با --data-dir بدهيد.")
-                    .arg(DataFolder::displayPath(DataFolder::current())));
+                               "اجازه نوشتن را درست کنيد يا پوشه ديگري را با --data-dir بدهيد.\n%2")
+                    .arg(DataFolder::displayPath(DataFolder::current()), InstanceLock::lastReason()));
         else
             Prompts::message(
                 nullptr, QMessageBox::Information, QStringLiteral("Warnnig"), QStringLiteral("برنامه در حال اجراست"));

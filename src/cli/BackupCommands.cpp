@@ -97,7 +97,11 @@ int CliCommands::restore(const QStringList &args)
     }
     DataFolder::setCurrent(folder);
     if (!InstanceLock::acquire(folder)) {
-        err << "restore: the program is running on " << QDir::toNativeSeparators(folder) << "; close it first\n";
+        if (InstanceLock::lastProblem() == InstanceLock::Problem::CannotWrite)
+            err << "restore: cannot write in the data folder " << QDir::toNativeSeparators(folder) << ": "
+                << InstanceLock::lastReason() << "\nnothing was changed\n";
+        else
+            err << "restore: the program is running on " << QDir::toNativeSeparators(folder) << "; close it first\n";
         return 1;
     }
     ChunkedCopy::Options options;
@@ -105,7 +109,10 @@ int CliCommands::restore(const QStringList &args)
     const Backup::RestoreResult r = Backup::restoreRecord(QFileInfo(p.file).absoluteFilePath(), options);
     InstanceLock::release();
     if (!r.ok) {
-        err << "restore: " << (r.refused ? QStringLiteral("not a sound backup of this program: ") : QString())
+        err << "restore: "
+            << (r.refused
+                       ? QDir::toNativeSeparators(p.file) + QStringLiteral(" is not a sound backup of this program: ")
+                       : QString())
             << r.error << "\nnothing was changed\n";
         return 1;
     }

@@ -26,7 +26,7 @@ int CliCommands::check(const QStringList &args)
     }
     const QList<DataCheck::Finding> found = DataCheck::run(folder);
     for (const DataCheck::Finding &f : found)
-        out << f.file << ": " << f.problem << "\n";
+        out << (f.file.isEmpty() ? QString() : f.file + QStringLiteral(": ")) << f.problem << "\n";
     if (found.isEmpty()) {
         out << QStringLiteral("همه فايلهاي پوشه داده ها سالم است: ") << QDir::toNativeSeparators(folder) << "\n";
         return 0;

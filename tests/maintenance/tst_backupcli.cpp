@@ -1,7 +1,9 @@
 #include "app/InstanceLock.h"
+#include "store/Database.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SchemaCatalog.h"
+#include "support/CraftedDatabase.h"
 #include "support/RecordDump.h"
 #include "support/TestDataFolder.h"
 
@@ -10,6 +12,10 @@
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 // pallora-cli backup and restore, and a backup process killed mid-copy.
 class TestBackupCli : public QObject
@@ -20,6 +26,9 @@ private slots:
     void restore_data();
     void restore();
     void restoreRefusedWhileTheProgramRuns();
+    void restoreIntoAFolderItCannotWrite();
+    void olderBackupSaysWhatWasSetAside();
+    void fullDiskIsToldWithTheSystemsReason();
     void usage_data();
     void usage();
     void killedBackupNeverLeavesATruncatedFile_data();
@@ -102,6 +111,7 @@ void TestBackupCli::restore_data()
     QTest::newRow("a backup") << "backup" << 0;
     QTest::newRow("a text file") << "text" << 1;
     QTest::newRow("a truncated backup") << "truncated" << 1;
+    QTest::newRow("a backup with a trigger") << "trigger" << 1;
 }
 
 void TestBackupCli::restore()
@@ -117,6 +127,9 @@ void TestBackupCli::restore()
         writeFile(file, "hello");
     else if (kind == QLatin1String("truncated"))
         writeFile(file, readAll(file).left(4096));
+    QString error;
+    if (kind == QLatin1String("trigger"))
+        QVERIFY2(CraftedDatabase::apply(file, kind, &error), qPrintable(error));
     QVERIFY(data.addSubjects(500));
     const QByteArray before = readAll(data.file(Schema::MainFile));
 
@@ -130,6 +143,9 @@ void TestBackupCli::restore()
         QVERIFY(r.out.contains(kept[0]));
     } else {
         QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QDir::toNativeSeparators(file)), qPrintable(r.err)); // the file named
+        if (kind == QLatin1String("trigger"))
+            QVERIFY2(r.err.contains(QStringLiteral("تريگر")), qPrintable(r.err)); // and why
         QCOMPARE(readAll(data.file(Schema::MainFile)), before);
         QVERIFY(!QFileInfo::exists(data.file(QStringLiteral("Back"))));
     }
@@ -154,6 +170,72 @@ void TestBackupCli::restoreRefusedWhileTheProgramRuns()
     QVERIFY(InstanceLock::acquire(data.path()));
     QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file, "--replace" }).status, 0);
     InstanceLock::release();
+}
+
+// A folder the command cannot write is told as such, with the system's
+// reason: not as "the program is running".
+void TestBackupCli::restoreIntoAFolderItCannotWrite()
+{
+    TestDataFolder data;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("b.mdbB"));
+    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file }).status, 0);
+    QVERIFY(data.addSubjects(5));
+    const QByteArray before = readAll(data.file(Schema::MainFile));
+    // Something other than a lock file under the lock's name (a read-only
+    // folder does the same for anyone but root).
+    QVERIFY(QDir(data.path()).mkdir(InstanceLock::FileName));
+    const Run r = cli({ "restore", "--data-dir", data.path(), file });
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QLatin1String("cannot write")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("Is a directory")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("running")), qPrintable(r.err));
+    QCOMPARE(readAll(data.file(Schema::MainFile)), before);
+}
+
+// A backup of the database alone from an earlier release: the command says
+// how many saved notes it set aside and where they are.
+void TestBackupCli::olderBackupSaysWhatWasSetAside()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(3));
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.mdbB"));
+    Database::closeAll();
+    QVERIFY(QFile::copy(data.file(Schema::MainFile), old));
+    QVERIFY(data.addSubject(QStringLiteral("4")));
+    QVERIFY(data.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('4', 'note'), ('1', 'kept')"));
+    const Run r = cli({ "restore", "--data-dir", data.path(), old });
+    QCOMPARE(r.status, 0);
+    const QStringList setAside = QDir(data.file(QStringLiteral("Back"))).entryList({ "*.txt" }, QDir::Files);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY2(r.out.contains(QLatin1String("1 saved interpretation")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(setAside[0]), qPrintable(r.out));
+    QCOMPARE(data.scalar(Schema::ThemeBFile, "SELECT group_concat(Code) FROM TafSave"), QStringLiteral("1"));
+}
+
+// A disk that takes no more: the system's words, not "Unknown error".
+void TestBackupCli::fullDiskIsToldWithTheSystemsReason()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(3000));
+    QTemporaryDir dir;
+    const QString to = dir.filePath(QStringLiteral("b.mdbB"));
+    QProcess p;
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(PALLORA_CLI), { "backup", "--data-dir", data.path(), "--to", to });
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(to));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 void TestBackupCli::usage_data()

@@ -2,6 +2,7 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Frmbackup.h"
 #include "maintenance/ProgramEnd.h"
+#include "store/Database.h"
 #include "store/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/GuiTest.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 
 // The backup window: backup, restore, the copy routine and its end.
 class TestBackupWindow : public QObject
@@ -40,6 +43,8 @@ private slots:
     void leavingEndsTheProgram();
     void browseDialogs();
     void personBacksUpAndRestores();
+
+    void olderBackupTellsWhatWasSetAside();
 
 private:
     static QDateTime fixedNow() { return QDateTime(QDate(2024, 4, 5), QTime(9, 5, 0)); }
@@ -235,9 +240,14 @@ void TestBackupWindow::copyRoutine()
 void TestBackupWindow::failedBackupKeepsTheEarlierFile_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("disk full") << "full";
-    QTest::newRow("onto the clinic file") << "data file";
-    QTest::newRow("into a missing folder") << "missing";
+    QTest::addColumn<QString>("reason");
+    // The system's own words for a disk that takes no more, not "Unknown error".
+    QTest::newRow("disk full") << "full" << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("onto the clinic file") << "data file" << Schema::ThemeFile;
+    QTest::newRow("into the themes' folder") << "skin"
+                                             << "skin";
+    QTest::newRow("into a missing folder") << "missing"
+                                           << "gone";
 }
 
 // A copy that cannot be written is told with the reason; the window stays
@@ -245,10 +255,13 @@ void TestBackupWindow::failedBackupKeepsTheEarlierFile_data()
 void TestBackupWindow::failedBackupKeepsTheEarlierFile()
 {
     QFETCH(QString, how);
+    QFETCH(QString, reason);
     fillDatabase(1);
     QString path = m_dir->filePath(QStringLiteral("b.mdbB"));
     if (how == QLatin1String("data file"))
         path = m_data->file(Schema::ThemeFile);
+    else if (how == QLatin1String("skin"))
+        path = m_data->file(QStringLiteral("skin/b.mdbB"));
     else if (how == QLatin1String("missing"))
         path = m_dir->filePath(QStringLiteral("gone/b.mdbB"));
     else
@@ -264,7 +277,7 @@ void TestBackupWindow::failedBackupKeepsTheEarlierFile()
     const PromptRecorder::Message &last = prompts.messages.last();
     QCOMPARE(last.icon, QMessageBox::Critical);
     QVERIFY2(last.text.startsWith(QStringLiteral("اشکال در ايجاد نسخه پشتيباني\r\n")), qPrintable(last.text));
-    QVERIFY(last.text.size() > 32); // with the reason
+    QVERIFY2(last.text.contains(reason), qPrintable(last.text));
     QCOMPARE(readAll(path), before);
     QCOMPARE(m_ended, 0);
     QVERIFY(w->isVisible());
@@ -504,6 +517,39 @@ void TestBackupWindow::personBacksUpAndRestores()
     QCOMPARE(m_ended, 2);
     QCOMPARE(RecordDump::ofFolder(m_data->path()), RecordDump::ofBackup(backup));
     delete w;
+}
+
+// A backup of the database alone, restored from the window with the real
+// boxes: the done box says how many saved notes were set aside (a subject
+// registered after the backup had one) and names the file that holds them.
+void TestBackupWindow::olderBackupTellsWhatWasSetAside()
+{
+    QVERIFY(!Prompts::hook());
+    Database::closeAll();
+    const QString old = m_dir->filePath(QStringLiteral("old.mdbB"));
+    QVERIFY(QFile::copy(Backup::databasePath(), old)); // what a backup used to be
+    QVERIFY(m_data->addSubject(QStringLiteral("21")));
+    QVERIFY(m_data->exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('21', 'note on 21')"));
+    ModalDriver driver;
+    driver.press(QMessageBox::Yes); // "آيا ميخواهيد اطلاعات را بازيابي کنيد؟"
+    driver.press(QMessageBox::Ok); // the done box
+    Frmbackup *w = newWindow();
+    QPointer<Frmbackup> guard(w);
+    child<QLineEdit>(w, "Text2")->setText(old);
+    QTest::mouseClick(child<QPushButton>(w, "VisualButtonEx3"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(driver.boxes.size(), 2);
+    const ModalDriver::Box &done = driver.boxes[1];
+    QVERIFY2(done.text.startsWith(QStringLiteral("بازيابي اطلاعات انجام شد")), qPrintable(done.text));
+    QCOMPARE(done.icon, QMessageBox::Information);
+    const QStringList setAside
+        = QDir(m_data->file(QStringLiteral("Back"))).entryList({ QStringLiteral("*.txt") }, QDir::Files);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY2(done.text.contains(QStringLiteral("1 تفسير")), qPrintable(done.text));
+    QVERIFY2(done.text.contains(setAside[0]), qPrintable(done.text));
+    QCOMPARE(m_ended, 1);
+    QCOMPARE(m_data->scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), QStringLiteral("0"));
+    delete guard.data();
 }
 
 PALLORA_GUI_TEST_MAIN(TestBackupWindow)

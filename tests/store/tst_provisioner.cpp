@@ -3,6 +3,7 @@
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
+#include "support/CraftedDatabase.h"
 #include "support/TestDataFolder.h"
 
 #include <QCryptographicHash>
@@ -156,6 +157,13 @@ void TestProvisioner::refusesForeignFiles_data()
                                                << "IDE";
     QTest::newRow("damaged last page") << Schema::MainFile << "badpage"
                                        << "آسيب";
+    // Objects the program never makes: refused at every start.
+    QTest::newRow("a trigger") << Schema::MainFile << "crafted:trigger"
+                               << "تريگر";
+    QTest::newRow("a view") << Schema::MainFile << "crafted:view"
+                            << "view";
+    QTest::newRow("a trigger on the saved interpretations") << Schema::ThemeBFile << "tafsavetrigger"
+                                                            << "تريگر";
 }
 
 void TestProvisioner::refusesForeignFiles()
@@ -202,6 +210,11 @@ void TestProvisioner::refusesForeignFiles()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(qint64(root - 1) * pageSize));
         f.write(QByteArray(pageSize, '\x5a'));
+    } else if (kind.startsWith("crafted:")) {
+        QString error;
+        QVERIFY2(CraftedDatabase::apply(path, kind.mid(8), &error), qPrintable(error));
+    } else if (kind == "tafsavetrigger") {
+        QVERIFY(folder.exec(file, "CREATE TRIGGER keep BEFORE DELETE ON TafSave BEGIN SELECT RAISE(IGNORE); END"));
     } else if (kind == "other") {
         QVERIFY(QFile::remove(path));
         QVERIFY(folder.exec(file, "CREATE TABLE Notes (x TEXT)")); // creates a foreign database
