@@ -62,12 +62,8 @@ QImage load(const QString &pictureFile, QString *error)
     return image;
 }
 
-bool save(const QString &dataFolder, const QImage &picture, QString *error)
+QByteArray encode(const QImage &picture)
 {
-    if (picture.isNull()) {
-        tell(error, tr("تصويري براي ذخيره نيست"));
-        return false;
-    }
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
@@ -77,7 +73,17 @@ bool save(const QString &dataFolder, const QImage &picture, QString *error)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!flat.save(&buffer, "BMP")) {
+    return flat.save(&buffer, "BMP") ? bytes : QByteArray();
+}
+
+bool save(const QString &dataFolder, const QImage &picture, QString *error)
+{
+    if (picture.isNull()) {
+        tell(error, tr("تصويري براي ذخيره نيست"));
+        return false;
+    }
+    const QByteArray bytes = encode(picture);
+    if (bytes.isEmpty()) {
         tell(error, tr("تصوير به قالب bitmap تبديل نشد"));
         return false;
     }

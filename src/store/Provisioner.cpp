@@ -156,6 +156,37 @@ QString Provisioner::check(const QString &path, const QString &kind, Depth depth
     return problem;
 }
 
+void Provisioner::removeInertJournals(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString main = dir.filePath(Schema::MainFile), themeB = dir.filePath(Schema::ThemeBFile);
+    QStringList left = dir.entryList({ Schema::MainFile + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden);
+    for (const QString &file : { Schema::MainFile, Schema::ThemeBFile })
+        if (QFileInfo::exists(dir.filePath(file + QStringLiteral("-journal"))))
+            left << file + QStringLiteral("-journal");
+    if (left.isEmpty() || !QFileInfo::exists(main) || !QFileInfo::exists(themeB))
+        return;
+    // Holding both files against writers (which first rolls back a commit
+    // that a crash cut short, and takes its super-journal with it), what is
+    // left is no one's: journals of a commit that was done, and a
+    // super-journal that no journal names.  A file another program is
+    // writing now is left alone.
+    Database::withOwnConnection(main, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"), [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS themeb"));
+        q.addBindValue(themeB);
+        if (!q.exec() || !q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return;
+        for (const QString &name :
+            dir.entryList({ Schema::MainFile + QStringLiteral("-mj*"), Schema::MainFile + QStringLiteral("-journal"),
+                              Schema::ThemeBFile + QStringLiteral("-journal") },
+                QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(name));
+        DurableFile::syncFolder(folder);
+        q.exec(QStringLiteral("ROLLBACK"));
+    });
+}
+
 void Provisioner::removeStaleTemporaries(const QString &folder)
 {
     // The names of earlier releases too.
@@ -270,6 +301,7 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         }
         r.created << file;
     }
+    removeInertJournals(folder);
     QString error;
     if (!createSkins(folder, &r.created, &error)) {
         r.message = tr("فايلهاي پوسته ساخته نشد: %1").arg(error);

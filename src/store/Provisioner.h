@@ -36,6 +36,11 @@ public:
     // files of processes that no longer run.
     static void removeStaleTemporaries(const QString &folder);
 
+    // Removes the super-journal and the journals that a crash while a
+    // deletion committed DBpalor.mdb and ThemeB.skn together left behind,
+    // once nothing needs them (between writes the data files stand alone).
+    static void removeInertJournals(const QString &folder);
+
     // Makes a new database file of the program at path (a missing or empty
     // file): every table, index and installed row of fileName's kind.
     static bool build(const QString &path, const QString &fileName, QString *error);

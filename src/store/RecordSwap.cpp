@@ -21,6 +21,18 @@ const QString Prefix = QStringLiteral(".restore-");
 const QString PlanName = QStringLiteral("plan");
 const QByteArray PlanHead = QByteArrayLiteral("pallora swap 1");
 
+RecordSwap::StepHook &stepHook()
+{
+    static RecordSwap::StepHook hook;
+    return hook;
+}
+
+void step(const QString &name)
+{
+    if (stepHook())
+        stepHook()(name);
+}
+
 QString folderOf(const QString &dataFolder, qint64 pid)
 {
     return QDir(dataFolder).filePath(Prefix + QString::number(pid));
@@ -67,6 +79,7 @@ bool apply(const QString &dataFolder, const QString &folder, const QList<Change>
     const QDir data(dataFolder);
     for (const Change &c : changes) {
         const QString target = data.filePath(c.file);
+        step(c.file);
         if (c.remove) {
             if (QFileInfo::exists(target) && !QFile::remove(target)) {
                 *error = QStringLiteral("%1 could not be removed").arg(c.file);
@@ -83,6 +96,7 @@ bool apply(const QString &dataFolder, const QString &folder, const QList<Change>
             return false;
     }
     DurableFile::syncFolder(dataFolder);
+    step(QStringLiteral("done"));
     removeFolder(folder);
     return true;
 }
@@ -126,6 +140,7 @@ bool commit(const QString &dataFolder, const QList<Change> &changes, QString *er
         plan += (c.remove ? "remove " : "replace ") + c.file.toUtf8() + '\n';
     }
     DurableFile::syncFolder(folder);
+    step(QStringLiteral("plan"));
     if (!DurableFile::save(QDir(folder).filePath(PlanName), plan, error))
         return false;
     if (!apply(dataFolder, folder, changes, error))
@@ -177,6 +192,11 @@ bool isPending(const QString &dataFolder)
         if (QFileInfo::exists(data.filePath(entry + QLatin1Char('/') + PlanName)))
             return true;
     return false;
+}
+
+void setStepHook(StepHook hook)
+{
+    stepHook() = std::move(hook);
 }
 
 } // namespace RecordSwap

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Puts several files of the data folder in place together, all or none,
 // across a crash too.  Files cannot be renamed together, so the new files
@@ -43,5 +44,12 @@ bool finishPending(const QString &dataFolder, QString *message);
 
 // A decided swap not finished yet (for the check of a folder).
 bool isPending(const QString &dataFolder);
+
+// Runs before each step of a swap: before its plan is written ("plan"),
+// before each file is put in place or removed (its name), and before the
+// staging folder goes ("done").  Lets tests stop a swap between any two of
+// its steps.  An empty function removes the hook.
+using StepHook = std::function<void(const QString &step)>;
+void setStepHook(StepHook hook);
 
 } // namespace RecordSwap

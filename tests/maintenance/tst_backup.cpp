@@ -519,6 +519,12 @@ void TestBackup::wholeRecordGoesBackTogether()
         QCOMPARE(readAll(stem + QStringLiteral(" - ") + file), replaced[file]);
     QCOMPARE(QDir(data.path()).entryList({ ".restore-*", "*.part", "*-journal" }, QDir::AllEntries | QDir::Hidden),
         QStringList());
+    // The backup, the safety copies and their folder are the owner's alone.
+    const auto others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    QVERIFY((QFile::permissions(backup) & others) == 0);
+    QVERIFY((QFile::permissions(data.file("Back")) & (others | QFile::ExeGroup | QFile::ExeOther)) == 0);
+    for (const QString &name : QDir(data.file("Back")).entryList(QDir::Files))
+        QVERIFY2((QFile::permissions(data.file("Back/" + name)) & others) == 0, qPrintable(name));
 }
 
 void TestBackup::olderBackupNeverCrossesPeople_data()
@@ -598,6 +604,7 @@ void TestBackup::olderBackupNeverCrossesPeople()
         QVERIFY(!text.contains(QStringLiteral("confidential note on %1").arg(code)));
     if (afterBackup == QLatin1String("another"))
         QVERIFY2(text.contains(QStringLiteral("Reza")), qPrintable(text)); // whose note it was
+    QVERIFY((QFile::permissions(r.setAsideFile) & (QFile::ReadGroup | QFile::ReadOther)) == 0);
     QVERIFY(Backup::setAsideReport(r).contains(QString::number(gone.size())));
     QVERIFY(Backup::setAsideReport(r).contains(r.setAsideFile));
 }

@@ -260,6 +260,15 @@ void TestProvisioner::cliInit()
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QDir::toNativeSeparators(dir));
+    // Health data: readable by its owner only, the folders made too.
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+        | QFile::ExeOther;
+    QDirIterator made(dir, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (made.hasNext()) {
+        const QString path = made.next();
+        QVERIFY2((QFile::permissions(path) & others) == 0, qPrintable(path));
+    }
+    QVERIFY((QFile::permissions(dir) & others) == 0);
     const auto before = digests(dir);
     p.start(cli, { "init", "--data-dir", dir });
     QVERIFY(p.waitForFinished(30000));

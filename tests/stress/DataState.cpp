@@ -1,8 +1,10 @@
 #include "DataState.h"
 
 #include "maintenance/Backup.h"
+#include "store/ClinicLogo.h"
 #include "store/Schema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -126,8 +128,17 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
         f.interpretations.insert(code, intent.value("text").toString());
         return true;
     }
+    if (op == QLatin1String("clinic")) {
+        f.clinic = intent.value("name").toString();
+        return true;
+    }
+    if (op == QLatin1String("logo")) {
+        f.logo = intent.value("logo").toString();
+        return true;
+    }
     if (op == QLatin1String("backup")) {
-        f.backups.insert(intent.value("file").toString(), Backup { f.subjects, f.interpretations, true });
+        f.backups.insert(
+            intent.value("file").toString(), Backup { f.subjects, f.interpretations, true, f.clinic, f.logo });
         return true;
     }
     if (op == QLatin1String("restore")) {
@@ -142,6 +153,8 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
             f.backups.insert(safety, Backup { f.subjects, {}, false });
         if (restored.wholeRecord) {
             f.interpretations = restored.interpretations;
+            f.clinic = restored.clinic;
+            f.logo = restored.logo;
         } else {
             // A backup of the database alone: an interpretation stays only
             // where its code still belongs to the same person.
@@ -156,6 +169,11 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
     }
     *why = QStringLiteral("unknown operation %1").arg(op);
     return false;
+}
+
+QString logoDigest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
 bool readSubjects(const QString &path, Subjects *out, QStringList *problems)
@@ -235,18 +253,43 @@ void readInterpretations(const QString &path, Interpretations *out, QStringList 
         problems->append(QStringLiteral("%1 TafSave not read: %2").arg(path, error));
 }
 
+// The clinic's name in the Theme table of a file, and the logo's digest
+// from a backup's PalloraLogo table.
+void readClinic(const QString &path, QString *clinic, QString *logo, QStringList *problems)
+{
+    QString error;
+    withDatabase(
+        path, true,
+        [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT Name FROM Theme ORDER BY rowid LIMIT 1")))
+                problems->append(QStringLiteral("%1 Theme not read: %2").arg(path, q.lastError().text()));
+            else if (q.next())
+                *clinic = q.value(0).toString();
+            if (logo && q.exec(QStringLiteral("SELECT Picture FROM PalloraLogo ORDER BY rowid LIMIT 1")) && q.next())
+                *logo = logoDigest(q.value(0).toByteArray());
+        },
+        &error);
+}
+
 Folder read(const QString &folder, QStringList *problems, int *temporaries)
 {
     Folder f;
     const QDir dir(folder);
     readSubjects(dir.filePath(Schema::MainFile), &f.subjects, problems);
     readInterpretations(dir.filePath(Schema::ThemeBFile), &f.interpretations, problems);
+    readClinic(dir.filePath(Schema::ThemeFile), &f.clinic, nullptr, problems);
+    QFile logo(dir.filePath(ClinicLogo::FileName));
+    if (logo.open(QIODevice::ReadOnly))
+        f.logo = logoDigest(logo.readAll());
 
     const QDir back(dir.filePath(::Backup::FolderName));
     for (const QString &name : back.entryList({ QStringLiteral("*.") + ::Backup::Extension }, QDir::Files)) {
         DataState::Backup content;
         readSubjects(back.filePath(name), &content.subjects, problems);
         readInterpretations(back.filePath(name), &content.interpretations, problems, &content.wholeRecord);
+        if (content.wholeRecord)
+            readClinic(back.filePath(name), &content.clinic, &content.logo, problems);
         f.backups.insert(name, content);
     }
     if (temporaries)
@@ -330,12 +373,18 @@ QStringList differences(const Folder &expected, const Folder &actual, const Back
     QStringList out;
     compareSubjects(Schema::MainFile, expected.subjects, actual.subjects, &out);
     compareInterpretations(Schema::ThemeBFile, expected.interpretations, actual.interpretations, &out);
+    if (expected.clinic != actual.clinic)
+        out << QStringLiteral("Theme.skn: clinic \"%1\" expected, \"%2\" found").arg(expected.clinic, actual.clinic);
+    if (expected.logo != actual.logo)
+        out << QStringLiteral("logo %1 expected, %2 found").arg(expected.logo, actual.logo);
     QString extra;
     for (auto it = actual.backups.cbegin(); it != actual.backups.cend(); ++it) {
         if (expected.backups.contains(it.key())) {
             const Backup &want = expected.backups[it.key()];
             compareSubjects(it.key(), want.subjects, it.value().subjects, &out);
             compareInterpretations(it.key(), want.interpretations, it.value().interpretations, &out);
+            if (want.clinic != it.value().clinic || want.logo != it.value().logo)
+                out << QStringLiteral("%1: clinic or logo differ").arg(it.key());
             if (want.wholeRecord != it.value().wholeRecord)
                 out << QStringLiteral("%1 should %2 the whole record")
                            .arg(it.key(), want.wholeRecord ? "hold" : "not hold");

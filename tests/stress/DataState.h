@@ -27,17 +27,24 @@ struct Backup {
     Subjects subjects;
     Interpretations interpretations;
     bool wholeRecord = false;
+    QString clinic, logo; // as in Folder, of a whole-record backup
     bool operator==(const Backup &o) const
     {
-        return subjects == o.subjects && interpretations == o.interpretations && wholeRecord == o.wholeRecord;
+        return subjects == o.subjects && interpretations == o.interpretations && wholeRecord == o.wholeRecord
+            && clinic == o.clinic && logo == o.logo;
     }
 };
 
 struct Folder {
     Subjects subjects; // DBpalor.mdb
     Interpretations interpretations; // ThemeB.skn
+    QString clinic; // the clinic's name (Theme.skn)
+    QString logo; // logoDigest of PalloraLogo.jpg, empty without a logo
     QMap<QString, Backup> backups; // Back/*.mdbB by file name
 };
+
+// The logo's bytes as the campaign compares them.
+QString logoDigest(const QByteArray &bytes);
 
 // Applies one acknowledged (or assumed landed) operation of the log: its
 // intent line and the fields of its ack line.  False for an operation that
