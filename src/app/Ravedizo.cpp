@@ -4,6 +4,8 @@
 #include "app/InstanceLock.h"
 #include "app/Prompts.h"
 #include "store/DataFolder.h"
+#include "store/DurableFile.h"
+#include "store/Startup.h"
 
 namespace Ravedizo
 {
@@ -25,6 +27,27 @@ Frm1 *Main(const std::function<bool()> &officePresent)
         Prompts::message(nullptr, QMessageBox::Warning, QStringLiteral("خطاي آفيس"),
             QStringLiteral("براي استفاده از بعضي قسمتهاي نرم افزار نياز به نصب آفيس روي سيستم هست"));
     return Frm1::showNew();
+}
+
+Started Start(const QStringList &arguments, const QString &executableDir, const std::function<bool()> &officePresent)
+{
+    // A second program on the same data folder must not touch it, not even
+    // to provision it: the lock comes first.
+    const QString folder = DataFolder::resolve(DataFolder::fromArguments(arguments), executableDir);
+    DurableFile::makeFolder(folder);
+    DataFolder::setCurrent(folder);
+    if (!InstanceLock::acquire(folder)) {
+        Main({}); // tells why
+        return { nullptr, 1 };
+    }
+    const Startup s = Startup::prepare(arguments, executableDir);
+    if (!s.ok) {
+        Prompts::message(nullptr, QMessageBox::Critical, QStringLiteral("Pallora"), s.message);
+        InstanceLock::release();
+        return { nullptr, 1 };
+    }
+    Frm1 *window = Main(officePresent);
+    return { window, window ? 0 : 1 };
 }
 
 } // namespace Ravedizo
