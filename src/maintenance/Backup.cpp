@@ -100,10 +100,10 @@ ChunkedCopy::Result backUpRecord(const QString &destination, const ChunkedCopy::
     DurableFile out(destination);
     if (!out.open(&r.error))
         return r;
-    RecordTables::Rows rows;
     {
-        // One read transaction over the three files: no write lands in any
-        // of them while their state is taken.
+        // One read transaction over the three files holds every writer off
+        // while the database is copied and the other tables are added from
+        // the two others: one state of all three.
         DatabaseReadLock lock(databasePath(),
             { { QStringLiteral("themeb"), DataFolder::path(Schema::ThemeBFile) },
                 { QStringLiteral("theme"), DataFolder::path(Schema::ThemeFile) } });
@@ -111,13 +111,11 @@ ChunkedCopy::Result backUpRecord(const QString &destination, const ChunkedCopy::
             r.error = lock.error();
             return r;
         }
-        if (!RecordTables::read(lock.database(), folder, &rows, &r.error))
-            return r;
         r = ChunkedCopy::copyInto(databasePath(), out, options);
-        if (!r.ok)
-            return r;
+        // The engine adds the record's tables and syncs the whole file.
+        r.ok = r.ok && out.handOver(&r.error) && RecordTables::add(out.temporaryPath(), folder, &r.error);
     }
-    r.ok = RecordTables::add(out.temporaryPath(), rows, &r.error) && out.commit(&r.error);
+    r.ok = r.ok && out.commit(&r.error);
     return r;
 }
 
@@ -125,10 +123,12 @@ QString setAsideReport(const RestoreResult &r)
 {
     if (r.setAside == 0)
         return {};
-    return tr("%1 تفسير ذخيره شده که کد آن در اطلاعات بازيابي شده به همان آزمودني تعلق نداشت کنار گذاشته شد و در "
-              "اين فايل است:\n%2")
+    // The folder and the name on lines of their own, each read left to right.
+    const QFileInfo file(r.setAsideFile);
+    return tr("%1 تفسير ذخيره شده که کد آن در اطلاعات بازيابي شده به همان آزمودني تعلق نداشت کنار گذاشته شد. اين "
+              "تفسيرها در اين فايل از پوشه نسخه هاي پشتيبان است:\n%2\n%3")
         .arg(r.setAside)
-        .arg(DataFolder::displayPath(r.setAsideFile));
+        .arg(DataFolder::displayPath(file.absolutePath()), DataFolder::displayPath(file.fileName()));
 }
 
 } // namespace Backup

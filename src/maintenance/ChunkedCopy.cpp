@@ -36,8 +36,6 @@ Result copyInto(const QString &source, DurableFile &destination, const Options &
         }
         r.bytes += got;
     }
-    if (!destination.finish(&r.error))
-        return r;
     r.ok = true;
     return r;
 }

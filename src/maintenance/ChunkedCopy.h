@@ -27,9 +27,8 @@ struct Result {
     qint64 bytes = 0;
 };
 
-// Copies into the open temporary file of destination and finishes it (on
-// the disk, closed), without committing it.  The source's length is taken
-// once, at the start.
+// Copies into the open temporary file of destination, leaving it open and
+// not committed.  The source's length is taken once, at the start.
 Result copyInto(const QString &source, DurableFile &destination, const Options &options);
 
 // The whole copy: source to a temporary file beside destination, then put

@@ -25,24 +25,6 @@ QString columnList(const QString &table)
     return names.join(QLatin1Char(','));
 }
 
-bool readRows(QSqlDatabase &db, const QString &schema, const QString &table, QList<QVariantList> *out, QString *error)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY rowid")
-                    .arg(columnList(table), schema, Database::quoted(table)))) {
-        *error = QStringLiteral("%1: %2").arg(table, q.lastError().text());
-        return false;
-    }
-    const int columns = int(Schema::columnsOf(table).size());
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < columns; ++i)
-            row << q.value(i);
-        out->append(row);
-    }
-    return true;
-}
-
 // One statement that must change exactly `rows` rows.
 bool run(QSqlQuery &q, const QString &sql, QString *error, qint64 rows = -1, const QVariantList &values = {})
 {
@@ -60,31 +42,37 @@ bool run(QSqlQuery &q, const QString &sql, QString *error, qint64 rows = -1, con
     return true;
 }
 
-bool insertRows(QSqlQuery &q, const QString &table, const QList<QVariantList> &rows, QString *error)
+// Every row of a table of an attached file copied in its order; as many
+// rows must land as the file has.
+bool copyRows(QSqlQuery &q, const QString &schema, const QString &table, QString *error)
 {
-    QStringList marks;
-    for (int i = 0; i < Schema::columnsOf(table).size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Database::quoted(table), columnList(table), marks.join(QLatin1Char(',')));
-    for (const QVariantList &row : rows)
-        if (!run(q, sql, error, 1, row))
-            return false;
-    return true;
+    const QString name = Database::quoted(table);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, name)) || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    const qint64 rows = q.value(0).toLongLong();
+    q.finish();
+    return run(q,
+        QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1 ORDER BY rowid")
+            .arg(name, columnList(table), schema),
+        error, rows);
 }
 
 // Runs work in one transaction on a file's own connection, synced at commit;
-// a backup to read from is attached as "backup" first.
-bool inTransaction(
-    const QString &path, const std::function<bool(QSqlQuery &)> &work, QString *error, const QString &backupPath = {})
+// files to read from are attached first (schema name, path).
+bool inTransaction(const QString &path, const std::function<bool(QSqlQuery &)> &work, QString *error,
+    const QList<QPair<QString, QString>> &attached = {})
 {
     bool ok = false;
     const QString openError = Database::withOwnConnection(path, QString(), [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = (backupPath.isEmpty() || run(q, QStringLiteral("ATTACH DATABASE ? AS backup"), error, -1, { backupPath }))
-            && run(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
+        ok = true;
+        for (const auto &file : attached)
+            ok = ok && run(q, QStringLiteral("ATTACH DATABASE ? AS %1").arg(file.first), error, -1, { file.second });
+        ok = ok && run(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
             && run(q, QStringLiteral("PRAGMA synchronous=FULL"), error)
-            && run(q, QStringLiteral("BEGIN IMMEDIATE"), error) && work(q) && run(q, QStringLiteral("COMMIT"), error);
+            && run(q, QStringLiteral("BEGIN"), error) && work(q) && run(q, QStringLiteral("COMMIT"), error);
         if (!ok) {
             QString ignored;
             run(q, QStringLiteral("ROLLBACK"), &ignored);
@@ -99,49 +87,43 @@ bool inTransaction(
 
 } // namespace
 
-bool read(QSqlDatabase db, const QString &dataFolder, Rows *rows, QString *error)
+bool add(const QString &path, const QString &dataFolder, QString *error)
 {
-    if (!readRows(db, QStringLiteral("themeb"), Schema::TafSave, &rows->interpretations, error)
-        || !readRows(db, QStringLiteral("theme"), Schema::Theme, &rows->clinic, error))
-        return false;
-    const QString logo = QDir(dataFolder).filePath(ClinicLogo::FileName);
-    rows->hasLogo = QFileInfo(logo).isFile();
-    if (!rows->hasLogo)
-        return true;
-    QFile f(logo);
-    if (f.size() > MaxLogoBytes) {
+    const QDir data(dataFolder);
+    QFile logo(data.filePath(ClinicLogo::FileName));
+    QByteArray picture;
+    const bool hasLogo = logo.exists();
+    if (hasLogo && logo.size() > MaxLogoBytes) {
         *error = QStringLiteral("%1 is larger than %2 MB").arg(ClinicLogo::FileName).arg(MaxLogoBytes >> 20);
         return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(ClinicLogo::FileName, f.errorString());
-        return false;
+    if (hasLogo) {
+        if (!logo.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("%1: %2").arg(ClinicLogo::FileName, logo.errorString());
+            return false;
+        }
+        picture = logo.readAll();
     }
-    rows->logo = f.readAll();
-    return true;
-}
-
-bool add(const QString &path, const Rows &rows, QString *error)
-{
     const QStringList own = SchemaCatalog::statements(Schema::MainFile);
-    return inTransaction(
-        path,
+    return inTransaction(path,
         [&](QSqlQuery &q) {
             for (const QString &sql : SchemaCatalog::statements(SchemaCatalog::RecordBackup))
                 if (!own.contains(sql) && !run(q, sql, error))
                     return false;
-            if (!insertRows(q, Schema::TafSave, rows.interpretations, error)
-                || !insertRows(q, Schema::Theme, rows.clinic, error))
+            if (!copyRows(q, QStringLiteral("themeb"), Schema::TafSave, error)
+                || !copyRows(q, QStringLiteral("theme"), Schema::Theme, error))
                 return false;
-            if (rows.hasLogo
+            if (hasLogo
                 && !run(q,
                     QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
                         .arg(Database::quoted(SchemaCatalog::LogoTable), Database::quoted(SchemaCatalog::LogoColumn)),
-                    error, 1, { rows.logo }))
+                    error, 1, { picture }))
                 return false;
             return run(q, QStringLiteral("PRAGMA user_version = %1").arg(SchemaCatalog::Version), error);
         },
-        error);
+        error,
+        { { QStringLiteral("themeb"), data.filePath(Schema::ThemeBFile) },
+            { QStringLiteral("theme"), data.filePath(Schema::ThemeFile) } });
 }
 
 bool isWholeRecord(const QString &path)
@@ -157,23 +139,12 @@ bool isWholeRecord(const QString &path)
 
 bool replaceRows(const QString &path, const QString &table, const QString &backupPath, QString *error)
 {
-    qint64 rows = 0;
-    const QString name = Database::quoted(table);
-    Database::withOwnConnection(backupPath, QStringLiteral("QSQLITE_OPEN_READONLY"), [&](QSqlDatabase &db) {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)) && q.next())
-            rows = q.value(0).toLongLong();
-    });
-    return inTransaction(
-        path,
+    return inTransaction(path,
         [&](QSqlQuery &q) {
-            return run(q, QStringLiteral("DELETE FROM main.%1").arg(name), error)
-                && run(q,
-                    QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM backup.%1 ORDER BY rowid")
-                        .arg(name, columnList(table)),
-                    error, rows);
+            return run(q, QStringLiteral("DELETE FROM main.%1").arg(Database::quoted(table)), error)
+                && copyRows(q, QStringLiteral("backup"), table, error);
         },
-        error, backupPath);
+        error, { { QStringLiteral("backup"), backupPath } });
 }
 
 bool strip(const QString &path, QString *error)

@@ -17,22 +17,12 @@ namespace RecordTables
 // A logo file larger than this is not taken into a backup.
 constexpr qint64 MaxLogoBytes = 64 << 20;
 
-struct Rows {
-    QList<QVariantList> interpretations; // TafSave rows in their order
-    QList<QVariantList> clinic; // Theme rows in their order
-    bool hasLogo = false;
-    QByteArray logo;
-};
-
-// Reads them through a connection that has ThemeB.skn attached as "themeb"
-// and Theme.skn as "theme" (see DatabaseReadLock), and the logo file of the
-// data folder.
-bool read(QSqlDatabase db, const QString &dataFolder, Rows *rows, QString *error);
-
-// Adds the tables, holding these rows, to a copy of the database at path and
-// records the schema's version.  Each row must land: a row the file did not
-// take is a failure.
-bool add(const QString &path, const Rows &rows, QString *error);
+// Adds the tables to a copy of the database at path, filled from the data
+// folder's ThemeB.skn, Theme.skn and logo, and records the schema's version.
+// The caller holds the read lock that keeps writers off those files (see
+// DatabaseReadLock), so the rows are those of the state the copy was taken
+// in.  Every row must land: fewer rows than the file has is a failure.
+bool add(const QString &path, const QString &dataFolder, QString *error);
 
 // Whether a sound database file holds the saved interpretations besides the
 // database's own tables, i.e. is a whole-record backup.

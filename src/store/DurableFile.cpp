@@ -284,6 +284,22 @@ bool DurableFile::finish(QString *error)
     return true;
 }
 
+bool DurableFile::handOver(QString *error)
+{
+    if (m_fd < 0)
+        return fail(error, QStringLiteral("the file is not open"));
+#ifdef Q_OS_WIN
+    const bool closed = _close(m_fd) == 0;
+#else
+    const bool closed = ::close(m_fd) == 0;
+#endif
+    const QString why = systemError();
+    m_fd = -1;
+    m_synced = false;
+    QIODevice::close();
+    return closed || fail(error, why);
+}
+
 bool DurableFile::commit(QString *error)
 {
     if (m_temp.isEmpty())

@@ -41,6 +41,10 @@ public:
 
     // Syncs the written bytes to the disk and closes the temporary file.
     bool finish(QString *error);
+    // Closes the temporary file without syncing it, for a writer that goes
+    // on through its path and syncs it itself (the database engine);
+    // commit() syncs it all the same.
+    bool handOver(QString *error);
     // Finishes if needed and puts the temporary file in place under the
     // final name.  With OnlyIfFree, a name taken meanwhile makes it fail
     // with nameTaken() set; the file of that name is left untouched.

@@ -198,6 +198,13 @@ void Provisioner::removeStaleTemporaries(const QString &folder)
 
 bool Provisioner::build(const QString &path, const QString &fileName, QString *error)
 {
+    // The file is the owner's alone; the engine keeps that, its journal too.
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
     bool ok = false;
     const QString openError = Database::withOwnConnection(path, QString(), [&](QSqlDatabase &db) {
         QSqlQuery q(db);

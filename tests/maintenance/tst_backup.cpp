@@ -606,7 +606,7 @@ void TestBackup::olderBackupNeverCrossesPeople()
         QVERIFY2(text.contains(QStringLiteral("Reza")), qPrintable(text)); // whose note it was
     QVERIFY((QFile::permissions(r.setAsideFile) & (QFile::ReadGroup | QFile::ReadOther)) == 0);
     QVERIFY(Backup::setAsideReport(r).contains(QString::number(gone.size())));
-    QVERIFY(Backup::setAsideReport(r).contains(r.setAsideFile));
+    QVERIFY(Backup::setAsideReport(r).contains(QFileInfo(r.setAsideFile).fileName()));
 }
 
 // A backup in write-ahead-log mode with nothing left in a -wal file is

@@ -532,7 +532,12 @@ void TestBackupWindow::olderBackupTellsWhatWasSetAside()
     QVERIFY(m_data->exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('21', 'note on 21')"));
     ModalDriver driver;
     driver.press(QMessageBox::Yes); // "آيا ميخواهيد اطلاعات را بازيابي کنيد؟"
-    driver.press(QMessageBox::Ok); // the done box
+    driver.then([](QWidget *done) {
+        const QString folder = qEnvironmentVariable("PALLORA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            done->grab().save(folder + QStringLiteral("/Frmbackup-set-aside.png"));
+        QTest::mouseClick(qobject_cast<QMessageBox *>(done)->button(QMessageBox::Ok), Qt::LeftButton);
+    });
     Frmbackup *w = newWindow();
     QPointer<Frmbackup> guard(w);
     child<QLineEdit>(w, "Text2")->setText(old);

@@ -25,6 +25,8 @@ private slots:
     void refusesLockedFile();
     void cliInit();
     void staleTemporariesAreRemoved();
+    void restoresOfOtherProcesses_data();
+    void restoresOfOtherProcesses();
     void startsProvisioningTogether();
     void anotherStartTakesTheNameJustBefore_data();
     void anotherStartTakesTheNameJustBefore();
@@ -308,6 +310,57 @@ void TestProvisioner::staleTemporariesAreRemoved()
     QVERIFY(QFileInfo::exists(live));
     sleeper.kill();
     sleeper.waitForFinished();
+}
+
+void TestProvisioner::restoresOfOtherProcesses_data()
+{
+    QTest::addColumn<bool>("running"); // the process that staged it
+    QTest::addColumn<bool>("decided"); // its plan written
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("stagingStays");
+    QTest::newRow("a killed restore before its plan: thrown away") << false << false << true << false;
+    QTest::newRow("a killed restore after its plan: finished") << false << true << true << false;
+    QTest::newRow("a restore still staging: left to it") << true << false << true << true;
+    QTest::newRow("a restore putting files in place: wait") << true << true << false << true;
+}
+
+// What a restore staged in the data folder is finished or thrown away only
+// when its process has ended; while a running one puts its files in place, a
+// start waits rather than read half of them.
+void TestProvisioner::restoresOfOtherProcesses()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, decided);
+    QFETCH(bool, starts);
+    QFETCH(bool, stagingStays);
+    TestDataFolder folder;
+    QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('1', 'old')"));
+    Database::closeAll();
+    QProcess process;
+    process.start(running ? "sleep" : "true", running ? QStringList { "30" } : QStringList());
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    if (!running)
+        QVERIFY(process.waitForFinished());
+    // Its staged interpretation file: the current one with another note.
+    const QString staging = folder.file(QStringLiteral(".restore-%1").arg(pid));
+    QVERIFY(QDir().mkpath(staging));
+    QVERIFY(QFile::copy(folder.file(Schema::ThemeBFile), staging + "/ThemeB.skn"));
+    QVERIFY(folder.exec(QStringLiteral(".restore-%1/ThemeB.skn").arg(pid), "UPDATE TafSave SET Comment = 'new'"));
+    if (decided) {
+        QFile plan(staging + "/plan");
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("pallora swap 1\nreplace ThemeB.skn\n");
+    }
+    const auto r = Provisioner::ensure(folder.path());
+    QCOMPARE(r.ok, starts);
+    if (!starts)
+        QVERIFY2(r.message.contains(QStringLiteral("در حال بازيابي")), qPrintable(r.message));
+    QCOMPARE(QFileInfo::exists(staging), stagingStays);
+    QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT Comment FROM TafSave"),
+        decided && !running ? QStringLiteral("new") : QStringLiteral("old"));
+    process.kill();
+    process.waitForFinished();
 }
 
 // Several starts on one empty folder at once: one makes each file, the

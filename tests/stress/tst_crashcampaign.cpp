@@ -198,6 +198,8 @@ void TestCrashCampaign::killedWhileRestoring()
     if (QTest::currentTestFailed())
         trials.keep();
     QCOMPARE(trials.byOperation.value(QStringLiteral("backup")), 1);
+    QCOMPARE(QDir(trials.folder()).entryList({ QStringLiteral(".restore-*") }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
     QCOMPARE(trials.landed, landed ? 1 : 0);
     QCOMPARE(trials.notLanded + trials.noDifference, landed ? 0 : 1);
 }
