@@ -42,6 +42,15 @@ QByteArray native(const QString &path)
     return QFile::encodeName(QDir::toNativeSeparators(path));
 }
 
+bool closeDescriptor(int fd)
+{
+#ifdef Q_OS_WIN
+    return _close(fd) == 0;
+#else
+    return ::close(fd) == 0;
+#endif
+}
+
 QString randomTag()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -179,11 +188,7 @@ bool DurableFile::reserve(QString *error)
 {
     if (!create(error))
         return false;
-#ifdef Q_OS_WIN
-    _close(m_fd);
-#else
-    ::close(m_fd);
-#endif
+    closeDescriptor(m_fd);
     m_fd = -1;
     return true;
 }
@@ -268,11 +273,7 @@ bool DurableFile::finish(QString *error)
     const bool synced = rc == 0;
 #endif
     const QString why = synced ? QString() : systemError();
-#ifdef Q_OS_WIN
-    const bool closed = _close(m_fd) == 0;
-#else
-    const bool closed = ::close(m_fd) == 0;
-#endif
+    const bool closed = closeDescriptor(m_fd);
     const QString closeWhy = closed ? QString() : systemError();
     m_fd = -1;
     QIODevice::close();
@@ -288,11 +289,7 @@ bool DurableFile::handOver(QString *error)
 {
     if (m_fd < 0)
         return fail(error, QStringLiteral("the file is not open"));
-#ifdef Q_OS_WIN
-    const bool closed = _close(m_fd) == 0;
-#else
-    const bool closed = ::close(m_fd) == 0;
-#endif
+    const bool closed = closeDescriptor(m_fd);
     const QString why = systemError();
     m_fd = -1;
     m_synced = false;
@@ -338,11 +335,7 @@ bool DurableFile::publish(QString *error)
 void DurableFile::discard()
 {
     if (m_fd >= 0) {
-#ifdef Q_OS_WIN
-        _close(m_fd);
-#else
-        ::close(m_fd);
-#endif
+        closeDescriptor(m_fd);
         m_fd = -1;
         QIODevice::close();
     }

@@ -25,8 +25,8 @@ private slots:
     void backupIsExactAndRefusesToReplace();
     void restore_data();
     void restore();
-    void restoreRefusedWhileTheProgramRuns();
-    void restoreIntoAFolderItCannotWrite();
+    void restoreRefusedWhileTheFolderIsHeld_data();
+    void restoreRefusedWhileTheFolderIsHeld();
     void olderBackupSaysWhatWasSetAside();
     void fullDiskIsToldWithTheSystemsReason();
     void usage_data();
@@ -152,45 +152,41 @@ void TestBackupCli::restore()
     QVERIFY(!QFileInfo::exists(data.file(InstanceLock::FileName)));
 }
 
-void TestBackupCli::restoreRefusedWhileTheProgramRuns()
+void TestBackupCli::restoreRefusedWhileTheFolderIsHeld_data()
 {
-    TestDataFolder data;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("b.mdbB"));
-    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file }).status, 0);
-    QVERIFY(data.addSubjects(5));
-    const QByteArray before = readAll(data.file(Schema::MainFile));
-    QVERIFY(InstanceLock::acquire(data.path())); // as the program does
-    const Run r = cli({ "restore", "--data-dir", data.path(), file });
-    InstanceLock::release();
-    QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains(QLatin1String("close it first")), qPrintable(r.err));
-    QCOMPARE(readAll(data.file(Schema::MainFile)), before);
-    // A backup is allowed meanwhile.
-    QVERIFY(InstanceLock::acquire(data.path()));
-    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file, "--replace" }).status, 0);
-    InstanceLock::release();
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("the program runs") << "program" << QStringList { "close it first" };
+    // Something other than a lock file under the lock's name (a read-only
+    // folder does the same for anyone but root) is a folder the command
+    // cannot write, told with the system's reason: no program runs.
+    QTest::newRow("the lock's name taken by a folder") << "folder" << QStringList { "cannot write", "Is a directory" };
 }
 
-// A folder the command cannot write is told as such, with the system's
-// reason: not as "the program is running".
-void TestBackupCli::restoreIntoAFolderItCannotWrite()
+void TestBackupCli::restoreRefusedWhileTheFolderIsHeld()
 {
+    QFETCH(QString, held);
+    QFETCH(QStringList, told);
     TestDataFolder data;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("b.mdbB"));
     QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file }).status, 0);
     QVERIFY(data.addSubjects(5));
     const QByteArray before = readAll(data.file(Schema::MainFile));
-    // Something other than a lock file under the lock's name (a read-only
-    // folder does the same for anyone but root).
-    QVERIFY(QDir(data.path()).mkdir(InstanceLock::FileName));
+    if (held == QLatin1String("program"))
+        QVERIFY(InstanceLock::acquire(data.path())); // as the program does
+    else
+        QVERIFY(QDir(data.path()).mkdir(InstanceLock::FileName));
     const Run r = cli({ "restore", "--data-dir", data.path(), file });
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains(QLatin1String("cannot write")), qPrintable(r.err));
-    QVERIFY2(r.err.contains(QLatin1String("Is a directory")), qPrintable(r.err));
-    QVERIFY2(!r.err.contains(QLatin1String("running")), qPrintable(r.err));
+    for (const QString &words : told)
+        QVERIFY2(r.err.contains(words), qPrintable(r.err));
+    QCOMPARE(r.err.contains(QLatin1String("running")), held == QLatin1String("program"));
     QCOMPARE(readAll(data.file(Schema::MainFile)), before);
+    // A backup is allowed meanwhile.
+    if (held == QLatin1String("program"))
+        QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file, "--replace" }).status, 0);
+    InstanceLock::release();
 }
 
 // A backup of the database alone from an earlier release: the command says
