@@ -3,7 +3,7 @@
 # subject with a saved interpretation, the clinic row, a logo) with
 # `pallora-cli backup` against `cp` of the database and against the floor of
 # the same work (`cp` of the database, the sqlite3 shell adding the other
-# tables, `sync`), and a 50 MB download from a server on 127.0.0.1 with the
+# tables, `sync` of the file and of its folder), and a 50 MB download from a server on 127.0.0.1 with the
 # program's downloader against `curl`.
 #
 #   bench/maintenance/run_maintenance_bench.sh [BUILD_DIR] [SUBJECTS] [MEGABYTES]
@@ -81,7 +81,7 @@ floor="cp '$db' '$out' && sqlite3 '$out' \"ATTACH '$data/ThemeB.skn' AS b; ATTAC
 BEGIN; CREATE TABLE TafSave (Code TEXT, Comment TEXT, Taf TEXT); CREATE TABLE Theme (Name TEXT, Adress TEXT,
 T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, Check1 TEXT); CREATE TABLE PalloraLogo (Picture BLOB);
 INSERT INTO TafSave SELECT Code, Comment, Taf FROM b.TafSave; INSERT INTO Theme SELECT * FROM t.Theme;
-INSERT INTO PalloraLogo VALUES (readfile('$data/PalloraLogo.jpg')); COMMIT;\" && sync '$out'"
+INSERT INTO PalloraLogo VALUES (readfile('$data/PalloraLogo.jpg')); COMMIT;\" && sync '$out' && sync '$work'"
 cp_s=$(median cp "$db" "$out")
 cpsync_s=$(median sh -c "cp '$db' '$out' && sync '$out'")
 floor_s=$(median sh -c "$floor")
@@ -90,7 +90,7 @@ backup_s=$(median "$cli" backup --data-dir "$data" --to "$out" --replace)
     "$subjects $((subjects / 10))" ] || { echo "the backup does not hold the record" >&2; exit 1; }
 printf 'cp of the database:             %6.3f s\n' "$cp_s"
 printf 'cp, then sync of the copy:      %6.3f s\n' "$cpsync_s"
-printf 'cp, tables added, sync (floor): %6.3f s\n' "$floor_s"
+printf 'cp, tables added, file and folder synced (floor): %6.3f s\n' "$floor_s"
 printf 'pallora-cli backup:             %6.3f s  (%.2fx cp+sync, %.2fx the floor)\n' "$backup_s" \
     "$(echo "$backup_s / $cpsync_s" | bc -l)" "$(echo "$backup_s / $floor_s" | bc -l)"
 
