@@ -187,7 +187,7 @@ void Frmbackup::backUp()
         Prompts::message(this, QMessageBox::Information, AppTitle, QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان"));
         return;
     }
-    // The copy is taken while no write can land in the database.
+    // The record is taken while no write can land in any of its files.
     if (runCopy([&](const ChunkedCopy::Options &o) { return Backup::backUpRecord(destination, o); }) != 1)
         return;
     Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("نسخه پشتيبان تهيه گرديد"));

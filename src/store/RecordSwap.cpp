@@ -176,9 +176,14 @@ bool finishPending(const QString &dataFolder, QString *message)
             }
             continue; // staging still under way
         }
-        // Only one start takes over a dead process's folder.
+        // Only one start takes over a dead process's folder; one that cannot
+        // be taken over and holds a decided plan is told.
         if (data.rename(entry, QFileInfo(own).fileName()))
             ok = settle(dataFolder, own, &error);
+        else if (QFileInfo::exists(data.filePath(entry + QLatin1Char('/') + PlanName))) {
+            ok = false;
+            error = QStringLiteral("%1 cannot be taken over").arg(entry);
+        }
     }
     if (!ok)
         *message = QStringLiteral("بازيابي نيمه کاره اطلاعات تمام نشد: %1").arg(error);
