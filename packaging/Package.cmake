@@ -1,9 +1,10 @@
 # Installation and the Debian package (cpack -G DEB, or the "package"
-# target): pallora_<version>_amd64.deb with both executables, the desktop
-# entry and the icon.  The data folder is the user's own
+# target): pallora_<version>_amd64.deb with the program, the command line
+# and the .xls reader they start from beside themselves, the desktop entry
+# and the icon.  The data folder is the user's own
 # (~/.local/share/Pallora/Pallora) unless --data-dir names another.
 include(GNUInstallDirs)
-install(TARGETS pallora pallora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pallora pallora-cli pallora-xls RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/pallora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/pallora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

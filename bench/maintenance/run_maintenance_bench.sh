@@ -3,8 +3,9 @@
 # subject with a saved interpretation, the clinic row, a logo) with
 # `pallora-cli backup` against `cp` of the database and against the floor of
 # the same work (`cp` of the database, the sqlite3 shell adding the other
-# tables, `sync` of the file and of its folder), and a 50 MB download from a server on 127.0.0.1 with the
-# program's downloader against `curl`.
+# tables, `sync` of the file and of its folder), and a 50 MB download from an
+# https server on 127.0.0.1 (the tests' certificate) with the program's
+# downloader against `curl`.
 #
 #   bench/maintenance/run_maintenance_bench.sh [BUILD_DIR] [SUBJECTS] [MEGABYTES]
 #
@@ -25,7 +26,6 @@ if [ ! -x "$build/src/pallora-cli" ] || [ ! -x "$build/bench/maintenance/bench_f
     cmake --build "$build" -j2 --target pallora-cli bench_fetch >/dev/null
 fi
 cli=$build/src/pallora-cli
-fetch=$build/bench/maintenance/bench_fetch
 
 work=$(mktemp -d)
 server=""
@@ -99,16 +99,28 @@ site=$work/site
 mkdir -p "$site/Soft/Pallora"
 head -c "$((megabytes * 1024 * 1024))" /dev/urandom >"$site/Soft/Pallora/setup-Pallora.exe"
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >/dev/null 2>&1 &
+tls=$src/tests/maintenance/tls
+/usr/bin/python3 - "$port" "$site" "$tls" >/dev/null 2>&1 <<'PY' &
+import functools, http.server, ssl, sys
+port, root, tls = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=root)
+httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(tls + "/server.pem", tls + "/server.key")
+httpd.socket = context.wrap_socket(httpd.socket, server_side=True)
+httpd.serve_forever()
+PY
 server=$!
-url=http://127.0.0.1:$port/Soft/Pallora/setup-Pallora.exe
+url=https://127.0.0.1:$port/Soft/Pallora/setup-Pallora.exe
+curl() { command curl --cacert "$tls/ca.pem" "$@"; }
+fetch() { "$build/bench/maintenance/bench_fetch" --ca "$tls/ca.pem" "$@"; }
 for _ in $(seq 1 50); do curl -s -o /dev/null "$url" && break; sleep 0.1; done
 sum=$(sha256sum "$site/Soft/Pallora/setup-Pallora.exe" | cut -c1-64)
 curl_s=$(median curl -s -o "$work/curl.exe" "$url")
-curlsync_s=$(median sh -c "curl -s -o '$work/curl.exe' '$url' && sync '$work/curl.exe'")
-curlsum_s=$(median sh -c "curl -s -o '$work/curl.exe' '$url' && sync '$work/curl.exe' && sha256sum '$work/curl.exe'")
-fetch_s=$(median "$fetch" "$url" "$work/fetch.exe")
-fetchsum_s=$(median "$fetch" "$url" "$work/fetch.exe" "$sum")
+curlsync_s=$(median sh -c "curl --cacert '$tls/ca.pem' -s -o '$work/curl.exe' '$url' && sync '$work/curl.exe'")
+curlsum_s=$(median sh -c "curl --cacert '$tls/ca.pem' -s -o '$work/curl.exe' '$url' && sync '$work/curl.exe' && sha256sum '$work/curl.exe'")
+fetch_s=$(median fetch "$url" "$work/fetch.exe")
+fetchsum_s=$(median fetch "$url" "$work/fetch.exe" "$sum")
 cmp -s "$site/Soft/Pallora/setup-Pallora.exe" "$work/fetch.exe" || { echo "download differs" >&2; exit 1; }
 mem() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 printf 'curl, %d MB:                          %6.3f s\n' "$megabytes" "$curl_s"
@@ -120,5 +132,6 @@ printf 'bench_fetch with the SHA-256 test:    %6.3f s  (%.2fx curl+sync+sha256su
     "$(echo "$fetchsum_s / $curlsum_s" | bc -l)"
 head -c $((5 * 1024 * 1024)) /dev/urandom >"$site/Soft/Pallora/small.exe"
 printf 'peak memory of bench_fetch: %s KB for %d MB, %s KB for 5 MB\n' \
-    "$(mem "$fetch" "$url" "$work/fetch.exe")" "$megabytes" \
-    "$(mem "$fetch" "http://127.0.0.1:$port/Soft/Pallora/small.exe" "$work/small.exe")"
+    "$(mem "$build/bench/maintenance/bench_fetch" --ca "$tls/ca.pem" "$url" "$work/fetch.exe")" "$megabytes" \
+    "$(mem "$build/bench/maintenance/bench_fetch" --ca "$tls/ca.pem" "https://127.0.0.1:$port/Soft/Pallora/small.exe" \
+        "$work/small.exe")"

@@ -92,6 +92,7 @@ void FieldBinder::show(QWidget *control, const Binding &b)
     } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
         box->setChecked(text.trimmed() == QLatin1String("1") || text.trimmed() == QLatin1String("-1"));
     } else if (auto *l = qobject_cast<QLabel *>(control)) {
+        l->setTextFormat(Qt::PlainText); // stored text, never markup
         l->setText(text);
     } else if (auto *p = qobject_cast<QPlainTextEdit *>(control)) {
         if (p->toPlainText() != text)

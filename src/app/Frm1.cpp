@@ -6,6 +6,7 @@
 #include "app/ClinicForm.h"
 #include "app/FieldBinder.h"
 #include "app/ItemEditor.h"
+#include "app/Prompts.h"
 #include "app/RegistrationPanel.h"
 #include "app/SettingsMenu.h"
 #include "app/ThemeChooser.h"
@@ -96,9 +97,10 @@ QPixmap bannerPicture(const QSize &size)
 }
 } // namespace
 
-Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
+Frm1::Frm1(UrlOpener openUrl, QWidget *parent, const QList<QSslCertificate> &trusted)
     : QWidget(parent)
     , m_openUrl(openUrl ? std::move(openUrl) : UrlOpener([](const QUrl &u) { return QDesktopServices::openUrl(u); }))
+    , m_trusted(trusted)
     , m_links(VendorLinks::load(DataFolder::current()))
     , m_binder(new FieldBinder(this))
 {
@@ -116,6 +118,7 @@ Frm1::Frm1(UrlOpener openUrl, QWidget *parent)
     m_title->setGeometry(Twips::rect(0, 0, 10920, 690));
     m_title->setFont(Fonts::titr(16));
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText); // the clinic name as typed, never markup
 
     // Greeting in the work area; the work panels open over it.
     auto *welcome = new QLabel(QStringLiteral("به نرم افزار Pallora خوش آمديد\n"
@@ -528,8 +531,21 @@ bool Frm1::leaveWorkPanels()
     return true;
 }
 
+bool Frm1::mayDropRegistration()
+{
+    return !m_registration->hasTypedEntries()
+        || Prompts::message(this, QMessageBox::Question, QStringLiteral("پيام"),
+               QStringLiteral("ثبت نام آزمودني ذخيره نشده است. بدون ذخيره خارج مي شويد؟"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void Frm1::runExit()
 {
+    // A registration typed and not saved is left only when the user says so
+    // (Esc presses this button).
+    if (!mayDropRegistration())
+        return;
     // Before the settings row is re-read; edits that could not be written
     // keep the program open with their form showing.
     if (!settlePanelEdits())
@@ -599,10 +615,10 @@ void Frm1::openAbout()
 
 void Frm1::openUpdate()
 {
-    FrmUpdate update(m_links, {}, this);
+    FrmUpdate update(m_links, {}, this, m_trusted);
     if (update.exec() != QDialog::Accepted)
         return;
-    Progress download(m_links, update.release().file.sha256, {}, this);
+    Progress download(m_links, update.release().file, SystemInstaller(), this, m_trusted);
     download.exec();
 }
 
@@ -611,7 +627,7 @@ void Frm1::armUpdateCheck()
     // Once per loading, ten seconds after it; a newer release shows Frame2.
     auto *check = findChild<AutoUpdateCheck *>();
     if (!check) {
-        check = new AutoUpdateCheck(ReleaseInfo::versionFileUrl(m_links), {}, this);
+        check = new AutoUpdateCheck(ReleaseInfo::versionFileUrl(m_links), {}, this, m_trusted);
         connect(check, &AutoUpdateCheck::newerRelease, this, [this] {
             m_newVersion->show();
             m_newVersion->raise();
@@ -663,7 +679,7 @@ void Frm1::showExitWindow()
 // Runs however the window closes: exit button, title bar, or a handover.
 void Frm1::closeEvent(QCloseEvent *e)
 {
-    if (TextRules::leadingNumber(m_handover->text()) != 1 && !settlePanelEdits()) {
+    if (TextRules::leadingNumber(m_handover->text()) != 1 && (!mayDropRegistration() || !settlePanelEdits())) {
         e->ignore();
         return;
     }

@@ -3,6 +3,8 @@
 #include "app/VendorLinks.h"
 
 #include <QHash>
+#include <QList>
+#include <QSslCertificate>
 #include <QWidget>
 #include <functional>
 
@@ -31,7 +33,9 @@ public:
     using UrlOpener = std::function<bool(const QUrl &)>;
 
     // openUrl: how addresses are opened (default: the system's handler).
-    explicit Frm1(UrlOpener openUrl = {}, QWidget *parent = nullptr);
+    // trusted: certificate authorities the update check and download trust
+    // besides the system's (none in the program; a test's local server).
+    explicit Frm1(UrlOpener openUrl = {}, QWidget *parent = nullptr, const QList<QSslCertificate> &trusted = {});
 
     // Creates the main window, deleted when it closes, and shows it.  When
     // it is left without a handover, the exit window takes over.
@@ -83,6 +87,9 @@ private:
     // when they were to be kept and could not be written.
     bool settlePanelEdits();
     bool leaveWorkPanels(); // settles the panels' edits, then hides them
+    // A registration typed and not saved: asks before it is thrown away on
+    // leaving; false when it is to stay.
+    bool mayDropRegistration();
 
     // Windows of the commands.
     void openTestSession();
@@ -96,6 +103,7 @@ private:
     void armUpdateCheck();
 
     UrlOpener m_openUrl;
+    QList<QSslCertificate> m_trusted;
     VendorLinks m_links;
     FieldBinder *m_binder;
     QHash<QString, RecordSet *> m_sets;

@@ -50,6 +50,7 @@ ItemImportDialog::ItemImportDialog(QWidget *parent)
 
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("LblPreview"));
+    m_preview->setTextFormat(Qt::PlainText);
     m_preview->setWordWrap(true);
     m_preview->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
     m_preview->setGeometry(Twips::rect(120, 1380, 6960, 540));

@@ -40,9 +40,10 @@ bool readRows(const QString &path, QList<QStringList> *rows, QString *problem)
         Workbook::Range keep;
         keep.rows = MaxRows;
         keep.columns = 64;
+        keep.maxText = MaxTextLength;
         const Workbook::Result book = Workbook::read(path, QString(), keep);
         if (!book.ok()) {
-            *problem = QStringLiteral("کارپوشه خوانده نشد: %1").arg(Workbook::describe(book.error));
+            *problem = QStringLiteral("کارپوشه خوانده نشد: %1").arg(Workbook::describe(book, keep));
             return false;
         }
         for (int r = 1; r <= book.sheet.lastRow(); ++r) {
@@ -165,6 +166,17 @@ Plan prepare(const QString &path)
         if (cells.join(QString()).isEmpty())
             continue; // blank line
         const int line = r + 1;
+        bool tooLong = false;
+        for (int c = 0; c < cells.size(); ++c)
+            if (cells[c].size() > MaxTextLength) {
+                plan.problems << QStringLiteral("سطر %1: متن ستون «%2» بيش از %3 نويسه است")
+                                     .arg(line)
+                                     .arg(Columns[c])
+                                     .arg(MaxTextLength);
+                tooLong = true;
+            }
+        if (tooLong)
+            continue;
         bool ok = false;
         const int id = TextRules::toAsciiDigits(cells[0]).toInt(&ok);
         if (!ok || id < 1 || id > Schema::ItemCount) {

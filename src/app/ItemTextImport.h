@@ -13,6 +13,9 @@
 namespace ItemTextImport
 {
 
+// The most text an item or a choice may have: an item is a sentence or two.
+constexpr int MaxTextLength = 500;
+
 struct Item {
     int id = 0;
     QString question, a, b, c;

@@ -13,6 +13,7 @@ PassingNotice::PassingNotice(QWidget *window, const QString &text)
     , m_text(new QLabel(text, this))
 {
     setObjectName(QStringLiteral("PassingNotice"));
+    m_text->setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);

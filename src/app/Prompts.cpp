@@ -31,6 +31,7 @@ QMessageBox::StandardButton message(QWidget *owner, QMessageBox::Icon icon, cons
     if (g_hook)
         return g_hook->message(owner, icon, title, text, buttons);
     QMessageBox box(icon, title, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText); // texts may quote stored or imported text
     box.setLayoutDirection(Qt::RightToLeft);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
@@ -64,6 +65,7 @@ void ShowNotice(QWidget *owner, const QString &text, int periodMs)
     }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("پيام"), text, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("NoticeBox"));
+    box.setTextFormat(Qt::PlainText);
     box.setLayoutDirection(Qt::RightToLeft);
     QPointer<QAbstractButton> ok = box.button(QMessageBox::Ok);
     QTimer::singleShot(periodMs, &box, [ok] {

@@ -108,6 +108,11 @@ RegistrationPanel::RegistrationPanel(const Sources &sources, FieldBinder *binder
         grid->addWidget(second[row].second, row, 3);
     }
 
+    for (QLineEdit *e : { m_code, m_firstName, m_lastName, m_age, m_education, m_date })
+        connect(e, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    for (QComboBox *c : { m_maritalList, m_sexList, m_groupList })
+        connect(c, &QComboBox::activated, this, [this] { m_typed = true; });
+
     auto *save = new QPushButton(QStringLiteral("ذخيره"), this);
     save->setObjectName(QStringLiteral("Command8"));
     auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
@@ -161,6 +166,7 @@ void RegistrationPanel::StartRegistration()
     m_hideWorkPanels();
     show();
     raise();
+    m_typed = false;
     m_rs.subjects->addNew();
     for (QComboBox *c : { m_maritalList, m_sexList, m_groupList })
         c->setCurrentIndex(-1);

@@ -31,6 +31,10 @@ public:
     void SaveRegistration();
     void CancelRegistration();
 
+    // Something was typed or chosen since the registration started and it
+    // is not saved (the proposed code, date and time alone do not count).
+    bool hasTypedEntries() const { return isVisible() && m_typed; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -48,4 +52,5 @@ private:
     QLineEdit *m_code, *m_firstName, *m_lastName, *m_age, *m_education, *m_date, *m_time;
     QLineEdit *m_marital, *m_sex, *m_group; // hidden bound fields of the lists
     QComboBox *m_maritalList, *m_sexList, *m_groupList;
+    bool m_typed = false;
 };

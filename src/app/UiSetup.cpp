@@ -1,5 +1,6 @@
 #include "app/UiSetup.h"
 
+#include "app/PopupEscape.h"
 #include "app/ScreenFit.h"
 #include "store/Fonts.h"
 
@@ -26,6 +27,7 @@ void apply(QApplication &app)
         delete qtWords;
     app.setFont(Fonts::nazanin(11, false));
     ScreenFit::install(app);
+    PopupEscape::install(app);
 }
 
 } // namespace UiSetup

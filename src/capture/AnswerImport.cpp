@@ -2,6 +2,7 @@
 
 #include "capture/AnswerStore.h"
 #include "capture/AnswerWorkbook.h"
+#include "store/AnswerValue.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
@@ -9,22 +10,29 @@
 namespace AnswerImport
 {
 
-Status save(const QString &code, const QStringList &cells, QString *error)
+Outcome save(const QString &code, const QStringList &cells, Consent consent)
 {
+    Outcome out;
     if (cells.size() != Schema::ItemCount) {
-        *error = QStringLiteral("%1 answers instead of %2").arg(cells.size()).arg(Schema::ItemCount);
-        return Status::Failed;
+        out.error = QStringLiteral("%1 answers instead of %2").arg(cells.size()).arg(Schema::ItemCount);
+        return out;
+    }
+    out.odd = AnswerWorkbook::summarize(cells).odd;
+    if (!out.odd.isEmpty() && !consent.oddAsEmpty) {
+        out.status = Status::OddCells;
+        return out;
     }
     Transaction tx(Schema::MainFile);
     if (!tx.isActive()) {
-        *error = tx.lastError();
-        return Status::Failed;
+        out.error = tx.lastError();
+        return out;
     }
     RecordSet subjects(Schema::MainFile, Schema::IDE);
     subjects.setFilter(QStringLiteral("code"), code);
     if (!subjects.hasCurrent() || code.isEmpty()) {
-        *error = QStringLiteral("no subject with the code %1").arg(code);
-        return Status::NoSubject;
+        out.status = Status::NoSubject;
+        out.error = QStringLiteral("no subject with the code %1").arg(code);
+        return out;
     }
     RecordSet answer(Schema::MainFile, Schema::Answer);
     RecordSet answer2(Schema::MainFile, Schema::Answer2);
@@ -34,18 +42,27 @@ Status save(const QString &code, const QStringList &cells, QString *error)
     }
     for (int item = 1; item <= Schema::ItemCount; ++item) {
         RecordSet &rs = item <= Schema::FirstHalfLast ? answer : answer2;
-        rs.setValue(QString::number(item), AnswerWorkbook::storedText(cells[item - 1]));
+        const QString column = QString::number(item);
+        const QString text = AnswerWorkbook::storedText(cells[item - 1]);
+        if (text.isEmpty() && AnswerValue::isAnswered(rs.value(column)))
+            out.blanked << item;
+        rs.setValue(column, text);
+    }
+    if (!out.blanked.isEmpty() && !consent.blankStored) {
+        out.status = Status::WouldBlank;
+        return out; // nothing written: the edits go with the record sets
     }
     for (RecordSet *rs : { &answer, &answer2 })
         if (!rs->update()) {
-            *error = rs->lastError();
-            return Status::Failed; // rolled back with the transaction
+            out.error = rs->lastError();
+            return out; // rolled back with the transaction
         }
     if (!tx.commit()) {
-        *error = tx.lastError();
-        return Status::Failed;
+        out.error = tx.lastError();
+        return out;
     }
-    return Status::Saved;
+    out.status = Status::Saved;
+    return out;
 }
 
 } // namespace AnswerImport

@@ -6,28 +6,15 @@
 namespace AnswerStore
 {
 
-namespace
-{
-int choiceOf(const QString &value, int first)
+int practiceChoice(const QString &value)
 {
     if (value.trimmed().isEmpty())
         return -1;
     const double v = TextRules::leadingValue(value);
     for (int choice = 0; choice < 3; ++choice)
-        if (v == first - choice)
+        if (v == 2 - choice)
             return choice;
     return -1;
-}
-} // namespace
-
-int itemChoice(const QString &value)
-{
-    return choiceOf(value, 3);
-}
-
-int practiceChoice(const QString &value)
-{
-    return choiceOf(value, 2);
 }
 
 void ensureRow(RecordSet &rs, const QString &code)

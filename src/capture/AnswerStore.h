@@ -9,10 +9,9 @@ class RecordSet;
 namespace AnswerStore
 {
 
-// Which of the three choices a stored item answer marks: 0 for "3" (a),
-// 1 for "2" (b), 2 for "1" (c); -1 for an empty or unknown value.
-int itemChoice(const QString &value);
-// The same for the practice items: "2" first, "1" middle, "0" last.
+// Which of the three choices a stored practice answer marks: 0 for "2"
+// (first), 1 for "1" (middle), 2 for "0" (last); -1 for an empty or unknown
+// value.  (Item answers: AnswerValue::choiceOf.)
 int practiceChoice(const QString &value);
 
 // Starts the subject's row when the record set has none (a subject whose

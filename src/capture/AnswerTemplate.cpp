@@ -2,6 +2,7 @@
 
 #include "capture/AnswerWorkbook.h"
 #include "capture/Workbook.h"
+#include "store/AnswerValue.h"
 #include "store/DurableFile.h"
 #include "store/Schema.h"
 
@@ -44,8 +45,14 @@ QString sheetXml()
     using namespace AnswerWorkbook;
     const int last = rowOf(Schema::ItemCount);
     // The key to the coding, beside the first rows.
-    const QStringList key { QStringLiteral("راهنما"), QStringLiteral("گزينه الف = 3"), QStringLiteral("گزينه ب = 2"),
-        QStringLiteral("گزينه ج = 1") };
+    QStringList key { QStringLiteral("راهنما") };
+    for (int choice = 0; choice < 3; ++choice)
+        key << AnswerValue::keyLine(choice, AnswerValue::Digits::Stored);
+    // The cells offer the three letters; digits typed keep the stored
+    // coding, as the key says.
+    QStringList letters;
+    for (int choice = 0; choice < 3; ++choice)
+        letters << AnswerValue::letter(choice);
     int markerRow = 0, markerColumn = 0;
     Workbook::parseReference(MarkerCell, &markerRow, &markerColumn);
     QString rows;
@@ -77,14 +84,17 @@ QString sheetXml()
                           "<col min=\"%4\" max=\"%4\" width=\"9\" hidden=\"1\" customWidth=\"1\"/></cols>"
                           "<sheetData>%5</sheetData>"
                           "<dataValidations count=\"1\"><dataValidation type=\"list\" allowBlank=\"1\" "
-                          "showErrorMessage=\"1\" sqref=\"%6\"><formula1>\"1,2,3\"</formula1></dataValidation>"
+                          "errorStyle=\"warning\" showErrorMessage=\"1\" errorTitle=\"%7\" error=\"%8\" "
+                          "sqref=\"%6\"><formula1>\"%9\"</formula1></dataValidation>"
                           "</dataValidations>"
                           "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
                           "footer=\"0.3\"/>"
                           "</worksheet>")
         .arg(QLatin1String(MainNs), QLatin1String(RelNs), AnswerWorkbook::MarkerCell)
         .arg(markerColumn)
-        .arg(rows, answers);
+        .arg(rows, answers, escaped(QStringLiteral("پاسخ")),
+            escaped(QStringLiteral("پاسخ هر سوال الف، ب يا ج است (يا 3، 2، 1)")),
+            escaped(letters.join(QLatin1Char(','))));
 }
 
 QList<QPair<QString, QString>> parts()

@@ -32,7 +32,7 @@ void ChoiceButton::nextCheckState()
 
 void ChoiceButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (m_reportsDoubleClick && event->button() == Qt::LeftButton) {
         // The press before this event made the button down; releasing it
         // must not count as one more click.
         setDown(false);

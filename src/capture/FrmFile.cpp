@@ -7,6 +7,7 @@
 #include "capture/AnswerStore.h"
 #include "capture/AnswerTemplate.h"
 #include "capture/AnswerWorkbook.h"
+#include "capture/ItemRanges.h"
 #include "store/CodeLookup.h"
 #include "store/DataFolder.h"
 #include "store/Fonts.h"
@@ -93,6 +94,7 @@ void FrmFile::buildControls()
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("SkinLblName"));
     m_name->setFont(font);
+    m_name->setTextFormat(Qt::PlainText); // a stored name, never markup
     m_name->setFrameShape(QFrame::StyledPanel);
     m_name->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
     m_name->setContentsMargins(6, 0, 6, 0);
@@ -101,6 +103,7 @@ void FrmFile::buildControls()
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("LblSummary"));
     m_summary->setFont(Fonts::nazanin(11, false));
+    m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
     m_summary->setAlignment(Qt::AlignTop | Qt::AlignRight | Qt::AlignAbsolute);
     m_summary->setGeometry(Twips::rect(120, 660, 6480, 720));
@@ -245,6 +248,11 @@ void FrmFile::readWorkbook()
         return;
     }
     const AnswerWorkbook::Reading r = AnswerWorkbook::read(file);
+    if (r.outcome == AnswerWorkbook::Outcome::CellTooLong) {
+        Prompts::message(this, QMessageBox::Warning, QStringLiteral("Error A4"),
+            QStringLiteral("کارپوشه پذيرفته نشد: %1؛ پاسخ هر سوال الف، ب يا ج (يا 3، 2، 1) است.").arg(r.detail));
+        return;
+    }
     if (r.outcome == AnswerWorkbook::Outcome::WrongMarker) {
         Prompts::message(this, QMessageBox::Information, QStringLiteral("Error A1"),
             QStringLiteral(" فايل انتخاب شده قابل بارگذاري نيست "));
@@ -271,26 +279,53 @@ bool FrmFile::saveAnswers()
 {
     if (m_code.isEmpty() || !m_save->isEnabled())
         return false;
-    QString error;
-    switch (AnswerImport::save(m_code, heldAnswers(), &error)) {
-    case AnswerImport::Status::Saved:
-        m_unsaved = false;
-        Prompts::message(this, QMessageBox::Warning, Title, QStringLiteral("اطلاعات با موفقيت ذخيره شد"));
-        return true;
-    case AnswerImport::Status::NoSubject:
-        m_code.clear();
-        m_name->clear();
-        setState(false, false);
-        Prompts::message(this, QMessageBox::Critical, Title,
-            QStringLiteral("پاسخها ذخيره نشد: اين آزمودني ديگر در فهرست آزمودنيها نيست."));
-        return false;
-    case AnswerImport::Status::Failed:
-        break;
+    // Cells that are no answer, and empty values over stored answers, are
+    // stored only when the user says so.
+    AnswerImport::Consent consent;
+    for (;;) {
+        const AnswerImport::Outcome o = AnswerImport::save(m_code, heldAnswers(), consent);
+        switch (o.status) {
+        case AnswerImport::Status::Saved:
+            m_unsaved = false;
+            Prompts::message(this, QMessageBox::Warning, Title, QStringLiteral("اطلاعات با موفقيت ذخيره شد"));
+            return true;
+        case AnswerImport::Status::OddCells:
+            if (!askBeforeSaving(QStringLiteral("%1 خانه کارپوشه پاسخ نيست (سوال %2)؛ پاسخ هر سوال الف، ب يا ج "
+                                                "(يا 3، 2، 1) است.\nاين سوالها بي پاسخ ذخيره شوند؟")
+                                     .arg(o.odd.size())
+                                     .arg(ItemRanges::text(o.odd))))
+                return false;
+            consent.oddAsEmpty = true;
+            continue;
+        case AnswerImport::Status::WouldBlank:
+            if (!askBeforeSaving(QStringLiteral("با ذخيره اين کارپوشه %1 پاسخ ذخيره شده اين آزمودني پاک مي شود "
+                                                "(سوال %2).\nپاسخها پاک شوند؟")
+                                     .arg(o.blanked.size())
+                                     .arg(ItemRanges::text(o.blanked))))
+                return false;
+            consent.blankStored = true;
+            continue;
+        case AnswerImport::Status::NoSubject:
+            m_code.clear();
+            m_name->clear();
+            setState(false, false);
+            Prompts::message(this, QMessageBox::Critical, Title,
+                QStringLiteral("پاسخها ذخيره نشد: اين آزمودني ديگر در فهرست آزمودنيها نيست."));
+            return false;
+        case AnswerImport::Status::Failed:
+            Prompts::message(this, QMessageBox::Critical, Title,
+                QStringLiteral("پاسخها ذخيره نشد و هيچ پاسخي از اين آزمودني تغيير نکرد. مي توانيد دوباره ذخيره کنيد.\n")
+                    + o.error);
+            return false;
+        }
     }
-    Prompts::message(this, QMessageBox::Critical, Title,
-        QStringLiteral("پاسخها ذخيره نشد و هيچ پاسخي از اين آزمودني تغيير نکرد. مي توانيد دوباره ذخيره کنيد.\n")
-            + error);
-    return false;
+}
+
+bool FrmFile::askBeforeSaving(const QString &question)
+{
+    return Prompts::message(
+               this, QMessageBox::Question, Title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void FrmFile::downloadTemplate()

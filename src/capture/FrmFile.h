@@ -12,9 +12,11 @@ class QPushButton;
 class RecordSet;
 
 // The workbook import "فايل آزمودني": choose a subject by code, read the
-// 187 answers from an answer workbook, see how many cells are empty or odd,
-// and save them into the subject's Answer and Answer2 rows in one
-// transaction.  "دانلود فايل خام اكسل" saves the blank template (or opens the
+// 187 answers from an answer workbook, see how many cells are empty or hold
+// no answer, and save the answers into the subject's Answer and Answer2 rows
+// in one transaction (asking first before cells that hold no answer are
+// stored as unanswered, or stored answers blanked).  "دانلود فايل خام اكسل"
+// saves the blank template (or opens the
 // vendor's copy when a vendor site is configured).  Opened modally over the
 // main window:
 //     FrmFile file(mainWindow);
@@ -46,6 +48,7 @@ public slots:
 private:
     // Answers read and not stored are dropped only when the user says so.
     bool mayDropRead(const QString &question);
+    bool askBeforeSaving(const QString &question); // Yes / No, No the default
     void buildControls();
     void loadStagingRows();
     void setState(bool canRead, bool canSave);

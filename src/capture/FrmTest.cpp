@@ -9,6 +9,7 @@
 #include "capture/TestInstructionsPanel.h"
 #include "capture/TestMaterial.h"
 #include "capture/TestSubjectPanel.h"
+#include "store/AnswerValue.h"
 #include "store/CodeLookup.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
@@ -92,6 +93,7 @@ void FrmTest::buildItemArea()
     m_itemText = new QLabel(this);
     m_itemText->setObjectName(QStringLiteral("SkinLbl5"));
     m_itemText->setFont(Fonts::nazanin(16, true));
+    m_itemText->setTextFormat(Qt::PlainText); // an item text as stored, never markup
     m_itemText->setWordWrap(true);
     m_itemText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_itemText->setFrameShape(QFrame::StyledPanel);
@@ -267,7 +269,7 @@ void FrmTest::MarkChoiceFromAnswer()
 {
     const Schema::ItemPlace place = Schema::itemPlace(m_item);
     const QString value = place.isValid() ? answerSetFor(m_item)->value(place.column) : QString();
-    ChoiceButton::mark(m_choices, AnswerStore::itemChoice(value));
+    ChoiceButton::mark(m_choices, AnswerValue::choiceOf(value));
 }
 
 void FrmTest::choose(int choice)

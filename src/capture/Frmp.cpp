@@ -7,6 +7,7 @@
 #include "capture/SheetItemRow.h"
 #include "capture/SheetPage.h"
 #include "capture/TestMaterial.h"
+#include "store/AnswerValue.h"
 #include "store/CodeLookup.h"
 #include "store/Fonts.h"
 #include "store/RecordSet.h"
@@ -223,7 +224,7 @@ void Frmp::ShowSheetAnswers()
     for (int r = 0; r < m_order.size(); ++r) {
         const int item = r - 2;
         if (item >= 1) {
-            m_order[r]->mark(AnswerStore::itemChoice(answerSetFor(item)->value(QString::number(item))));
+            m_order[r]->mark(AnswerValue::choiceOf(answerSetFor(item)->value(QString::number(item))));
         } else {
             const QString column = TestMaterial::practiceItems().value(r).column;
             m_order[r]->mark(AnswerStore::practiceChoice(m_answer->value(column)));

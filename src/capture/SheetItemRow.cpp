@@ -1,6 +1,7 @@
 #include "capture/SheetItemRow.h"
 
 #include "capture/ChoiceButton.h"
+#include "store/AnswerValue.h"
 #include "store/Fonts.h"
 
 #include <QBoxLayout>
@@ -38,6 +39,7 @@ SheetItemRow::SheetItemRow(const QString &label, const QStringList &captions, QW
     box->setContentsMargins(0, 0, 0, 0);
     for (int c = 0; c < 3; ++c) {
         auto *b = new ChoiceButton(practice ? captions.value(c) : QString(), this);
+        b->setReportsDoubleClick(true); // a double-click clears the answer
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(Fonts::nazanin(practice ? 8 : 9, true));
         if (ChoiceColours[c])
@@ -77,43 +79,36 @@ void SheetItemRow::choose(int choice)
 
 QString SheetItemRow::keyHelp()
 {
-    return QStringLiteral("ورود پاسخ با صفحه کليد\n"
-                          "گزينه الف: کليد 1 يا الف (a)\n"
-                          "گزينه ب: کليد 2 يا ب (b)\n"
-                          "گزينه ج: کليد 3 يا ج (c)\n"
-                          "(پس از هر پاسخ سؤال بعدي انتخاب مي شود)\n"
-                          "پاک کردن پاسخ: Delete يا دوبار کليک\n"
-                          "سؤال بعدي / قبلي: ↓ يا Enter / ↑\n"
-                          "ستون کناري: ← / →\n"
-                          "صفحه بعدي / قبلي: PageDown / PageUp");
+    QStringList lines { QStringLiteral("ورود پاسخ با صفحه کليد") };
+    for (int choice = 0; choice < 3; ++choice)
+        lines << AnswerValue::keyLine(choice, AnswerValue::Digits::Sheet);
+    lines << QStringLiteral("کليدهاي a و b و c هم پذيرفته مي شود")
+          << QStringLiteral("(پس از هر پاسخ سؤال بعدي انتخاب مي شود)")
+          << QStringLiteral("پاک کردن پاسخ: Delete يا دوبار کليک") << QStringLiteral("سؤال بعدي / قبلي: ↓ يا Enter / ↑")
+          << QStringLiteral("ستون کناري: ← / →") << QStringLiteral("صفحه بعدي / قبلي: PageDown / PageUp");
+    return lines.join(QLatin1Char('\n'));
 }
 
 int SheetItemRow::choiceForKey(const QString &text)
 {
     if (text.size() != 1)
         return -1;
+    // A digit as on the paper sheet (1 = الف), or ب, ج.
+    const int choice = AnswerValue::choiceOf(text, AnswerValue::Digits::Sheet);
+    if (choice != AnswerValue::NoChoice)
+        return choice;
+    // The key that begins الف, and a, b, c on a Latin keyboard.
     switch (text.front().unicode()) {
-    case '1':
-    case 0x06F1:
-    case 0x0661:
-    case 'a':
-    case 'A':
     case 0x0627:
     case 0x0622:
+    case 'a':
+    case 'A':
         return 0;
-    case '2':
-    case 0x06F2:
-    case 0x0662:
     case 'b':
     case 'B':
-    case 0x0628:
         return 1;
-    case '3':
-    case 0x06F3:
-    case 0x0663:
     case 'c':
     case 'C':
-    case 0x062C:
         return 2;
     default:
         return -1;

@@ -52,7 +52,7 @@ bool parseReference(QStringView ref, int *row, int *column)
     int i = 0, col = 0, r = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
         col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        if (col > 16384)
+        if (col > MaxColumns)
             return false;
         ++i;
     }
@@ -62,7 +62,7 @@ bool parseReference(QStringView ref, int *row, int *column)
         if (ref[i] < QLatin1Char('0') || ref[i] > QLatin1Char('9'))
             return false;
         r = r * 10 + (ref[i].unicode() - '0');
-        if (r > 1048576)
+        if (r > MaxRows)
             return false;
     }
     if (r < 1)
@@ -109,8 +109,17 @@ QString describe(Error error)
         return QStringLiteral("کارپوشه با رمز عبور محافظت شده است");
     case Error::NoSheet:
         return QStringLiteral("کاربرگ مورد نظر در کارپوشه نيست");
+    case Error::CellTooLong:
+        return QStringLiteral("يک خانه کارپوشه بيش از اندازه متن دارد");
     }
     return {};
+}
+
+QString describe(const Result &result, const Range &keep)
+{
+    if (result.error != Error::CellTooLong)
+        return describe(result.error);
+    return QStringLiteral("خانه %1 کارپوشه بيش از %2 نويسه متن دارد").arg(result.cell).arg(keep.maxText);
 }
 
 Result read(const QString &path, const QString &sheetName, Range keep)

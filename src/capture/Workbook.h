@@ -50,6 +50,7 @@ enum class Error {
     TooLarge, // over one of the limits below
     Encrypted, // protected with a password
     NoSheet, // no worksheet of that name
+    CellTooLong, // a cell of the range kept holds more text than Range::maxText
 };
 
 constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
@@ -57,14 +58,23 @@ constexpr qint64 MaxPartSize = 16 * 1024 * 1024; // one part of an .xlsx, inflat
 constexpr int MaxEntries = 10000; // ZIP entries of an .xlsx
 constexpr qint64 MaxCells = 2 * 1000 * 1000; // cells FreeXL would allocate for an .xls
 
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+// The cells kept: rows 1..rows, columns 1..columns.  A kept cell whose text
+// is longer than maxText characters refuses the workbook (CellTooLong)
+// before any of it is resolved or stored, so the memory a reading takes is
+// bounded by rows x columns x maxText, whatever the workbook holds.
 struct Range {
-    int rows = 1048576;
-    int columns = 16384;
+    int rows = MaxRows;
+    int columns = MaxColumns;
+    int maxText = 32767; // what a spreadsheet cell can hold
 };
 
 struct Result {
     Error error = Error::None;
     QString detail; // what went wrong, for a log or the command line
+    QString cell; // the cell refused, as "F12" (CellTooLong)
     WorkbookSheet sheet;
     bool ok() const { return error == Error::None; }
 };
@@ -76,6 +86,8 @@ Result readXlsx(QIODevice *device, const QString &sheetName, Range keep = {});
 
 // A Persian sentence for the user.
 QString describe(Error error);
+// The same for a reading, naming the cell refused.
+QString describe(const Result &result, const Range &keep);
 
 // "F2" -> row 2, column 6.  False for anything else.
 bool parseReference(QStringView reference, int *row, int *column);

@@ -1,20 +1,15 @@
 #include "capture/XlsReader.h"
 
-#include <QBuffer>
-#include <QDataStream>
-#include <QElapsedTimer>
-#include <QFile>
-#include <freexl.h>
+#include "capture/XlsReaderProtocol.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 namespace Workbook
@@ -22,15 +17,15 @@ namespace Workbook
 
 namespace
 {
-// Closes the FreeXL handle however the reading ends.
-struct Handle {
-    const void *h = nullptr;
-    ~Handle()
-    {
-        if (h)
-            freexl_close(h);
-    }
-};
+constexpr int TimeLimitMs = 3000;
+constexpr qint64 MemoryLimit = qint64(1) << 30;
+constexpr qint64 MaxAnswer = 64 * 1024 * 1024;
+
+QString &programOverride()
+{
+    static QString path;
+    return path;
+}
 
 Result failed(Error error, const QString &detail)
 {
@@ -40,245 +35,197 @@ Result failed(Error error, const QString &detail)
     return r;
 }
 
-// The index of the worksheet, or -1.
-int findSheet(const void *h, const QString &sheetName, QString *name)
+// Reads the reader's answer; false when it breaks the protocol.
+class Answer
 {
-    unsigned int count = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return -1;
-    for (unsigned int i = 0; i < count; ++i) {
-        const char *utf8 = nullptr;
-        if (freexl_get_worksheet_name(h, i, &utf8) != FREEXL_OK || !utf8)
-            continue;
-        const QString n = QString::fromUtf8(utf8);
-        if (sheetName.isEmpty() || n.compare(sheetName, Qt::CaseInsensitive) == 0) {
-            *name = n;
-            return int(i);
-        }
-    }
-    return -1;
-}
-// FreeXL in this process.
-Result readXlsHere(const QString &path, const QString &sheetName, Range keep)
-{
-    const QByteArray local = QFile::encodeName(path);
-    QString name;
-    int index = -1;
+public:
+    Answer(const QByteArray &data, const Range &keep)
+        : m_data(data)
+        , m_keep(keep)
     {
-        // Metadata first: FreeXL sets aside room for every cell a sheet
-        // claims to have, so a file claiming millions is refused before.
-        Handle info;
-        const int rc = freexl_open_info(local.constData(), &info.h);
-        if (rc != FREEXL_OK)
-            return failed(Error::Damaged, QStringLiteral("FreeXL error %1").arg(rc));
-        // FreeXL opens an encrypted or obfuscated workbook "successfully"
-        // but gives no handle.
-        if (!info.h)
-            return failed(Error::Encrypted, QStringLiteral("password protected"));
-        unsigned int password = 0;
-        if (freexl_get_info(info.h, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
-            return failed(Error::Encrypted, QStringLiteral("password protected"));
-        unsigned int count = 0;
-        freexl_get_info(info.h, FREEXL_BIFF_SHEET_COUNT, &count);
-        qint64 cells = 0;
-        for (unsigned int i = 0; i < count; ++i) {
-            unsigned int rows = 0;
-            unsigned short columns = 0;
-            if (freexl_select_active_worksheet(info.h, i) == FREEXL_OK
-                && freexl_worksheet_dimensions(info.h, &rows, &columns) == FREEXL_OK)
-                cells += qint64(rows) * columns;
-        }
-        if (cells > MaxCells)
-            return failed(Error::TooLarge, QStringLiteral("%1 cells").arg(cells));
-        index = findSheet(info.h, sheetName, &name);
-        if (index < 0)
-            return failed(Error::NoSheet, QStringLiteral("no sheet %1").arg(sheetName));
     }
 
-    Handle xls;
-    const int rc = freexl_open(local.constData(), &xls.h);
-    if (rc != FREEXL_OK || !xls.h)
-        return failed(Error::Damaged, QStringLiteral("FreeXL error %1").arg(rc));
-    if (freexl_select_active_worksheet(xls.h, unsigned(index)) != FREEXL_OK)
-        return failed(Error::Damaged, QStringLiteral("sheet %1 cannot be selected").arg(index));
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(xls.h, &rows, &columns) != FREEXL_OK)
-        return failed(Error::Damaged, QStringLiteral("sheet dimensions"));
-
-    Result r;
-    r.sheet.name = name;
-    const unsigned int lastRow = qMin<unsigned int>(rows, unsigned(qMax(0, keep.rows)));
-    const auto lastColumn = static_cast<unsigned short>(qMin<int>(columns, qBound(0, keep.columns, 65535)));
-    for (unsigned int row = 0; row < lastRow; ++row) {
-        for (unsigned short col = 0; col < lastColumn; ++col) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(xls.h, row, col, &cell) != FREEXL_OK)
-                continue;
-            QString text;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = numberText(cell.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                text = cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-                break;
-            default:
-                break;
-            }
-            r.sheet.setText(int(row) + 1, int(col) + 1, text);
-        }
-    }
-    return r;
-}
-
-#ifdef Q_OS_UNIX
-constexpr int TimeLimitMs = 3000;
-constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
-constexpr qint64 MaxAnswer = 64 * 1024 * 1024;
-
-QByteArray serialize(const Result &r)
-{
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    const QList<WorkbookSheet::Cell> cells = r.sheet.cells();
-    s << qint32(r.error) << r.detail << r.sheet.name << qint32(cells.size());
-    for (const WorkbookSheet::Cell &c : cells)
-        s << qint32(c.row) << qint32(c.column) << c.text;
-    return out;
-}
-
-bool deserialize(const QByteArray &data, Result *r)
-{
-    QDataStream s(data);
-    qint32 error = 0, count = 0;
-    s >> error >> r->detail >> r->sheet.name >> count;
-    if (s.status() != QDataStream::Ok || count < 0)
-        return false;
-    r->error = Error(error);
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 row = 0, column = 0;
-        QString text;
-        s >> row >> column >> text;
-        if (s.status() != QDataStream::Ok)
+    bool parse(Result *r)
+    {
+        if (nextLine() != XlsReaderProtocol::Greeting)
             return false;
-        r->sheet.setText(row, column, text);
+        for (;;) {
+            const QByteArray head = nextLine();
+            const QList<QByteArray> w = head.split(' ');
+            if (head == "end")
+                return m_pos == m_data.size();
+            if (w[0] == "sheet" && w.size() == 2) {
+                QByteArray name;
+                if (!payload(w[1], 1024, &name))
+                    return false;
+                r->sheet.name = QString::fromUtf8(name);
+            } else if (w[0] == "error" && w.size() == 3) {
+                QByteArray detail;
+                if (!payload(w[2], 4096, &detail) || !errorCode(w[1], &r->error))
+                    return false;
+                r->detail = QString::fromUtf8(detail);
+            } else if ((w[0] == "int" || w[0] == "num") && w.size() == 4) {
+                int row = 0, column = 0;
+                if (!place(w[1], w[2], &row, &column))
+                    return false;
+                bool ok = false;
+                const double value = w[3].toDouble(&ok);
+                if (!ok)
+                    return false;
+                r->sheet.setText(row, column, w[0] == "int" ? QString::fromLatin1(w[3]) : numberText(value));
+            } else if (w[0] == "text" && w.size() == 4) {
+                int row = 0, column = 0;
+                QByteArray bytes;
+                if (!place(w[1], w[2], &row, &column) || !payload(w[3], qint64(m_keep.maxText) * 4, &bytes))
+                    return false;
+                const QString text = QString::fromUtf8(bytes);
+                if (text.size() > m_keep.maxText)
+                    return tooLong(r, row, column);
+                r->sheet.setText(row, column, text);
+            } else if (w[0] == "long" && w.size() == 3) {
+                int row = 0, column = 0;
+                if (!place(w[1], w[2], &row, &column))
+                    return false;
+                return tooLong(r, row, column);
+            } else {
+                return false;
+            }
+        }
     }
-    return true;
-}
 
-[[noreturn]] void runChild(int fd, const QString &path, const QString &sheetName, Range keep)
-{
-    // A damaged file may crash FreeXL or make it ask for all memory: here
-    // that ends this process only.
-    for (int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
-        signal(sig, SIG_DFL);
-    // Its complaints on the way out are not the user's concern.
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (quiet >= 0)
-        dup2(quiet, STDERR_FILENO);
-    // The memory limit comes on top of what the process has mapped already
-    // (a lot, under AddressSanitizer).
-    rlim_t mapped = 0;
-    if (const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC); statm >= 0) {
-        char text[64] = {};
-        if (::read(statm, text, sizeof text - 1) > 0)
-            mapped = rlim_t(strtoull(text, nullptr, 10)) * rlim_t(sysconf(_SC_PAGESIZE));
-        close(statm);
+private:
+    QByteArray nextLine()
+    {
+        const qsizetype end = m_data.indexOf('\n', m_pos);
+        if (end < 0 || end - m_pos > 256) {
+            m_pos = m_data.size();
+            return QByteArray("\n"); // matches nothing
+        }
+        const QByteArray out = m_data.mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+        return out;
     }
-    const rlimit memory { mapped + MemoryLimit, mapped + MemoryLimit }, noCore { 0, 0 };
-    setrlimit(RLIMIT_AS, &memory);
-    setrlimit(RLIMIT_CORE, &noCore);
-    const QByteArray out = serialize(readXlsHere(path, sheetName, keep));
-    qint64 done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::write(fd, out.constData() + done, size_t(out.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            _exit(2);
-        done += n;
+
+    bool payload(const QByteArray &sizeText, qint64 limit, QByteArray *out)
+    {
+        bool ok = false;
+        const qint64 n = sizeText.toLongLong(&ok);
+        if (!ok || n < 0 || n > limit || m_pos + n + 1 > m_data.size() || m_data.at(m_pos + n) != '\n')
+            return false;
+        *out = m_data.mid(m_pos, n);
+        m_pos += n + 1;
+        return true;
     }
-    _exit(0);
-}
-#endif
+
+    bool place(const QByteArray &rowText, const QByteArray &columnText, int *row, int *column) const
+    {
+        bool rowOk = false, columnOk = false;
+        *row = rowText.toInt(&rowOk);
+        *column = columnText.toInt(&columnOk);
+        return rowOk && columnOk && *row >= 1 && *row <= m_keep.rows && *column >= 1 && *column <= m_keep.columns;
+    }
+
+    static bool errorCode(const QByteArray &code, Error *error)
+    {
+        if (code == XlsReaderProtocol::Damaged)
+            *error = Error::Damaged;
+        else if (code == XlsReaderProtocol::TooLarge)
+            *error = Error::TooLarge;
+        else if (code == XlsReaderProtocol::Encrypted)
+            *error = Error::Encrypted;
+        else if (code == XlsReaderProtocol::NoSheet)
+            *error = Error::NoSheet;
+        else
+            return false;
+        return true;
+    }
+
+    bool tooLong(Result *r, int row, int column)
+    {
+        *r = Result();
+        r->error = Error::CellTooLong;
+        r->cell = columnName(column) + QString::number(row);
+        r->detail = QStringLiteral("cell %1 holds more than %2 characters").arg(r->cell).arg(m_keep.maxText);
+        return true;
+    }
+
+    const QByteArray &m_data;
+    Range m_keep;
+    qsizetype m_pos = 0;
+};
 } // namespace
 
-// FreeXL reads a damaged .xls past its buffers at times, so it runs in a
-// child process with a memory and a time limit; whatever goes wrong there
-// is a damaged workbook here.
+void setXlsReaderProgram(const QString &path)
+{
+    programOverride() = path;
+}
+
+QString xlsReaderProgram()
+{
+    if (!programOverride().isEmpty())
+        return programOverride();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(XlsReaderProtocol::ProgramName));
+}
+
 Result readXls(const QString &path, const QString &sheetName, Range keep)
 {
+    keep.rows = qBound(0, keep.rows, MaxRows);
+    keep.columns = qBound(0, keep.columns, MaxColumns);
+    keep.maxText = qMax(1, keep.maxText);
+    QProcess reader;
+    reader.setProgram(xlsReaderProgram());
+    QStringList args { QStringLiteral("--rows"), QString::number(keep.rows), QStringLiteral("--columns"),
+        QString::number(keep.columns), QStringLiteral("--max-text"), QString::number(keep.maxText),
+        QStringLiteral("--memory-limit"), QString::number(MemoryLimit) };
+    if (!sheetName.isEmpty())
+        args << QStringLiteral("--sheet") << sheetName;
+    args << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    reader.setArguments(args);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    // Its complaints on the way out are not the user's concern.
+    reader.setStandardErrorFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return failed(Error::Damaged, QStringLiteral("no pipe for the .xls reader"));
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return failed(Error::Damaged, QStringLiteral("the .xls reader could not start"));
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        runChild(fds[1], path, sheetName, keep);
-    }
-    close(fds[1]);
+    reader.setChildProcessModifier([] {
+        // In the child, before the reader starts: no more processor time
+        // than the reading may take, and no core file when it crashes.
+        const rlimit cpu { TimeLimitMs / 1000 + 1, TimeLimitMs / 1000 + 1 }, noCore { 0, 0 };
+        setrlimit(RLIMIT_CPU, &cpu);
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+#endif
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted(TimeLimitMs))
+        return failed(Error::Damaged,
+            QStringLiteral("the .xls reader %1 could not start (%2)").arg(reader.program(), reader.errorString()));
+
+    // Its answer, within the time limit and up to a bounded size.
     QByteArray data;
-    QElapsedTimer clock;
-    clock.start();
-    bool timedOut = false, tooLarge = false;
-    char buffer[65536];
-    for (;;) {
-        const qint64 left = TimeLimitMs - clock.elapsed();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p { fds[0], POLLIN, 0 };
-        const int ready = poll(&p, 1, int(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            timedOut = ready == 0;
-            break;
-        }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        data.append(buffer, int(n));
+    const QDeadlineTimer deadline(TimeLimitMs);
+    bool tooLarge = false;
+    while (reader.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        reader.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        data += reader.read(MaxAnswer + 1 - data.size());
         if (data.size() > MaxAnswer) {
             tooLarge = true;
             break;
         }
     }
-    close(fds[0]);
-    if (timedOut || tooLarge)
-        kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    const bool timedOut = reader.state() != QProcess::NotRunning && !tooLarge;
+    if (reader.state() != QProcess::NotRunning) {
+        reader.kill();
+        reader.waitForFinished(TimeLimitMs);
+    }
     if (timedOut)
         return failed(Error::Damaged, QStringLiteral("the .xls reader took too long"));
     if (tooLarge)
         return failed(Error::TooLarge, QStringLiteral("too many cells"));
-    if (WIFSIGNALED(status))
-        return failed(Error::Damaged, QStringLiteral("the .xls reader stopped (signal %1)").arg(WTERMSIG(status)));
+    data += reader.readAll();
+    if (reader.exitStatus() != QProcess::NormalExit)
+        return failed(Error::Damaged, QStringLiteral("the .xls reader stopped (%1)").arg(reader.errorString()));
     Result r;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !deserialize(data, &r))
+    if (reader.exitCode() != 0 || data.size() > MaxAnswer || !Answer(data, keep).parse(&r))
         return failed(Error::Damaged, QStringLiteral("the .xls reader failed"));
     return r;
-#else
-    return readXlsHere(path, sheetName, keep);
-#endif
 }
 
 } // namespace Workbook

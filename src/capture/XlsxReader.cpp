@@ -224,11 +224,42 @@ bool readSheetList(Package &pkg, const QString &workbookPart, QList<SheetEntry> 
     return !xmlFailed(xml, workbookPart, f);
 }
 
+// Text that stops growing one character past a limit: whatever a cell
+// holds, no more than that is ever kept of it.
+class CappedText
+{
+public:
+    explicit CappedText(int limit)
+        : m_limit(limit)
+    {
+    }
+    void append(QStringView piece) { m_text += piece.left(qMax(0, m_limit + 1 - int(m_text.size()))); }
+    bool tooLong() const { return m_text.size() > m_limit; }
+    QString text() const { return m_text; }
+
+private:
+    int m_limit;
+    QString m_text;
+};
+
+// The characters of the element begun, up to its end, kept up to the limit.
+void elementText(QXmlStreamReader &xml, CappedText *out)
+{
+    int depth = 1;
+    while (depth > 0 && next(xml)) {
+        if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement())
+            --depth;
+        else if (xml.isCharacters())
+            out->append(xml.text());
+    }
+}
+
 // The text of an inline string or a shared string item: its <t> elements,
 // those of rich-text runs included, but not the phonetic hints (<rPh>).
-QString stringItem(QXmlStreamReader &xml)
+void stringItem(QXmlStreamReader &xml, CappedText *out)
 {
-    QString text;
     const QString end = xml.name().toString();
     while (next(xml)) {
         if (xml.isEndElement() && xml.name() == end)
@@ -238,9 +269,8 @@ QString stringItem(QXmlStreamReader &xml)
         if (xml.name() == QLatin1String("rPh"))
             xml.skipCurrentElement();
         else if (xml.name() == QLatin1String("t"))
-            text += xml.readElementText();
+            elementText(xml, out);
     }
-    return text;
 }
 
 struct RawCell {
@@ -248,6 +278,14 @@ struct RawCell {
     QString type;
     QString value;
 };
+
+// A row number as written in r="...": 1 to MaxRows, or 0.
+int rowNumber(QStringView text)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    return ok && n >= 1 && n <= MaxRows ? int(n) : 0;
+}
 
 bool readCells(const QByteArray &data, const QString &part, Range keep, QList<RawCell> *cells, Failure *f)
 {
@@ -257,10 +295,13 @@ bool readCells(const QByteArray &data, const QString &part, Range keep, QList<Ra
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const QString r = xml.attributes().value(QLatin1String("r")).toString();
-            bool ok = false;
-            const int n = r.toInt(&ok);
-            row = ok && n > 0 ? n : row + 1;
+            const QStringView r = xml.attributes().value(QLatin1String("r"));
+            const int n = r.isEmpty() ? row + 1 : rowNumber(r);
+            if (n < 1 || n > MaxRows) {
+                *f = { Error::Damaged, QStringLiteral("%1: bad row number %2").arg(part, r.toString()) };
+                return false;
+            }
+            row = n;
             column = 0;
             continue;
         }
@@ -269,43 +310,59 @@ bool readCells(const QByteArray &data, const QString &part, Range keep, QList<Ra
         const QXmlStreamAttributes a = xml.attributes();
         const QString ref = a.value(QLatin1String("r")).toString();
         int r = row, c = column + 1;
-        if (!ref.isEmpty() && !parseReference(ref, &r, &c)) {
+        if (ref.isEmpty() ? (r < 1 || c > MaxColumns) : !parseReference(ref, &r, &c)) {
             *f = { Error::Damaged, QStringLiteral("%1: bad cell reference %2").arg(part, ref) };
             return false;
         }
         row = r;
         column = c;
+        if (r > keep.rows || c > keep.columns) {
+            xml.skipCurrentElement(); // not kept: not read either
+            continue;
+        }
         RawCell cell { r, c, a.value(QLatin1String("t")).toString(), QString() };
+        CappedText value(keep.maxText);
         while (next(xml)) {
             if (xml.isEndElement() && xml.name() == QLatin1String("c"))
                 break;
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == QLatin1String("v"))
-                cell.value = xml.readElementText();
+                elementText(xml, &value);
             else if (xml.name() == QLatin1String("is"))
-                cell.value = stringItem(xml);
+                stringItem(xml, &value);
             else
                 xml.skipCurrentElement();
         }
-        if (r >= 1 && r <= keep.rows && c <= keep.columns)
-            *cells << cell;
+        if (value.tooLong()) {
+            *f = { Error::CellTooLong, columnName(c) + QString::number(r) };
+            return false;
+        }
+        cell.value = value.text();
+        *cells << cell;
     }
     return !xmlFailed(xml, part, f);
 }
 
-bool readSharedStrings(
-    const QByteArray &data, const QString &part, const QSet<int> &wanted, QHash<int, QString> *out, Failure *f)
+// The shared strings wanted, each kept up to the limit; those longer are
+// listed in tooLong.
+bool readSharedStrings(const QByteArray &data, const QString &part, const QSet<int> &wanted, int limit,
+    QHash<int, QString> *out, QSet<int> *tooLong, Failure *f)
 {
     QXmlStreamReader xml(data);
     int index = 0;
     while (next(xml)) {
         if (!xml.isStartElement() || xml.name() != QLatin1String("si"))
             continue;
-        if (wanted.contains(index))
-            out->insert(index, stringItem(xml));
-        else
+        if (wanted.contains(index)) {
+            CappedText text(limit);
+            stringItem(xml, &text);
+            if (text.tooLong())
+                tooLong->insert(index);
+            out->insert(index, text.text());
+        } else {
             xml.skipCurrentElement();
+        }
         ++index;
     }
     return !xmlFailed(xml, part, f);
@@ -334,6 +391,11 @@ Result readXlsx(QIODevice *device, const QString &sheetName, Range keep)
     auto failed = [&] {
         result.error = f.error;
         result.detail = f.detail;
+        if (f.error == Error::CellTooLong) {
+            result.cell = f.detail;
+            result.detail = QStringLiteral("cell %1 holds more than %2 characters").arg(f.detail).arg(keep.maxText);
+        }
+        result.sheet = WorkbookSheet();
         return result;
     };
     if (device->size() > MaxFileSize) {
@@ -400,12 +462,19 @@ Result readXlsx(QIODevice *device, const QString &sheetName, Range keep)
             f = { Error::Damaged, QStringLiteral("shared strings are missing") };
             return failed();
         }
-        if (!pkg.read(part, &data, &f) || !readSharedStrings(data, part, wanted, &shared, &f))
+        QSet<int> tooLong;
+        if (!pkg.read(part, &data, &f) || !readSharedStrings(data, part, wanted, keep.maxText, &shared, &tooLong, &f))
             return failed();
         if (shared.size() != wanted.size()) {
             f = { Error::Damaged, QStringLiteral("a shared string index is out of range") };
             return failed();
         }
+        // The first cell (in the sheet's order) of a string too long.
+        for (const RawCell &c : std::as_const(cells))
+            if (c.type == QLatin1String("s") && tooLong.contains(c.value.trimmed().toInt())) {
+                f = { Error::CellTooLong, columnName(c.column) + QString::number(c.row) };
+                return failed();
+            }
     }
     for (const RawCell &c : std::as_const(cells))
         result.sheet.setText(c.row, c.column, cellText(c, shared));

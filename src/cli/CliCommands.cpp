@@ -30,7 +30,7 @@ void usage(QTextStream &err)
            "                            back the whole record up to FILE\n"
            "  restore FILE              put a backup's record in place of the current one\n"
            "  template OUT.xlsx         write the blank answer workbook\n"
-           "  import-xlsx --code CODE FILE\n"
+           "  import-xlsx --code CODE [--odd-as-empty] [--blank-stored] FILE\n"
            "                            store a subject's answers from an answer workbook\n"
            "  import-items [--dry-run] FILE\n"
            "                            replace the item texts from a workbook or CSV (id, QUS, A, B, C)\n";

@@ -4,13 +4,14 @@
 
 #include <QTimer>
 
-AutoUpdateCheck::AutoUpdateCheck(const QUrl &versionFile, OnlineProbe isOnline, QObject *parent)
+AutoUpdateCheck::AutoUpdateCheck(
+    const QUrl &versionFile, OnlineProbe isOnline, QObject *parent, const SecureGet::Authorities &trusted)
     : QObject(parent)
     , m_url(versionFile)
     , m_isOnline(
           isOnline ? std::move(isOnline) : OnlineProbe([](const QUrl &u) { return InternetConnect::IsOnline(u); }))
     , m_timer(new QTimer(this))
-    , m_check(new UpdateCheck(this))
+    , m_check(new UpdateCheck(this, trusted))
 {
     m_timer->setObjectName(QStringLiteral("Timer3"));
     m_timer->setInterval(DelayMs);
@@ -30,7 +31,7 @@ void AutoUpdateCheck::arm()
 void AutoUpdateCheck::run()
 {
     m_timer->stop();
-    if (m_url.isEmpty() || m_check->isRunning() || !m_isOnline(m_url))
+    if (!SecureGet::isSecure(m_url) || m_check->isRunning() || !m_isOnline(m_url))
         return;
     m_check->start(m_url);
 }

@@ -9,8 +9,8 @@
 class QTimer;
 
 // The main window's automatic update check: once, ten seconds after it was
-// armed (timer "Timer3"), when the vendor's site is configured and the
-// system is online.  Nothing is shown on a failure.
+// armed (timer "Timer3"), when the vendor's site is configured (over https)
+// and the system is online.  Nothing is shown on a failure.
 class AutoUpdateCheck : public QObject
 {
     Q_OBJECT
@@ -19,8 +19,10 @@ public:
 
     static constexpr int DelayMs = 10000;
 
-    // isOnline: default InternetConnect::IsOnline.
-    AutoUpdateCheck(const QUrl &versionFile, OnlineProbe isOnline = {}, QObject *parent = nullptr);
+    // isOnline: default InternetConnect::IsOnline.  trusted: certificate
+    // authorities trusted besides the system's.
+    AutoUpdateCheck(const QUrl &versionFile, OnlineProbe isOnline = {}, QObject *parent = nullptr,
+        const SecureGet::Authorities &trusted = {});
 
     // Starts the timer again (a main window loaded afresh checks again).
     void arm();

@@ -52,9 +52,10 @@ bool isConnectionFailure(QNetworkReply::NetworkError e)
 
 } // namespace
 
-FileDownloader::FileDownloader(QObject *parent)
+FileDownloader::FileDownloader(QObject *parent, const SecureGet::Authorities &trusted)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
+    , m_trusted(trusted)
     , m_hash(QCryptographicHash::Sha256)
     , m_freeSpace(systemFreeSpace)
 {
@@ -109,13 +110,14 @@ bool FileDownloader::DownloadFile(
         url.setUserName(UserName);
     if (!Password.isEmpty())
         url.setPassword(Password);
-    const QString scheme = url.scheme().toLower();
-    if (!m_cancel && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        fail(QStringLiteral("Error: the address %1 is not a web address occurred.").arg(m_url));
+    // Over https only: anyone on the path of a plain connection could hand
+    // over another file.
+    if (!m_cancel && !SecureGet::isSecure(url))
+        fail(QStringLiteral("Error: %1 occurred.").arg(SecureGet::notSecureText(url)));
     if (!m_cancel) {
         QEventLoop loop;
         m_loop = &loop;
-        m_reply = SecureGet::start(*m_manager, url, m_timeoutMs, { { "Range", "bytes=0-" } });
+        m_reply = SecureGet::start(*m_manager, url, m_timeoutMs, { { "Range", "bytes=0-" } }, m_trusted);
         // Qt buffers at most this much of the body before it is written.
         m_reply->setReadBufferSize(1024 * 1024);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &FileDownloader::onHeaders);

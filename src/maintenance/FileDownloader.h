@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/SecureGet.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QObject>
@@ -13,8 +15,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class DurableFile;
 
-// Fetches a file over HTTP(S) into a destination path, reporting progress
-// and failures through its signals, and can be cancelled while it runs.
+// Fetches a file over https (only) into a destination path, reporting
+// progress and failures through its signals, and can be cancelled while it
+// runs.
 //
 // DownloadFile() returns when the transfer has ended; meanwhile the event
 // loop runs, so the window stays usable and Cancel() can be called.  The
@@ -31,7 +34,8 @@ public:
 
     using FreeSpaceProbe = std::function<qint64(const QString &folder)>;
 
-    explicit FileDownloader(QObject *parent = nullptr);
+    // trusted: certificate authorities trusted besides the system's.
+    explicit FileDownloader(QObject *parent = nullptr, const SecureGet::Authorities &trusted = {});
     ~FileDownloader() override;
 
     // True when the bytes received equal the length announced and nothing
@@ -76,6 +80,7 @@ private:
     void stop();
 
     QNetworkAccessManager *m_manager;
+    SecureGet::Authorities m_trusted;
     QPointer<QNetworkReply> m_reply;
     QEventLoop *m_loop = nullptr;
     std::unique_ptr<DurableFile> m_file;

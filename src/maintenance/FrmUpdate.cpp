@@ -13,14 +13,18 @@
 namespace
 {
 const QString NotConfigured = QStringLiteral("نشاني سايت فروشنده در تنظيمات برنامه (فايل vendor.ini) ثبت نشده است");
+const QString NotSecure
+    = QStringLiteral("نشاني سايت فروشنده در فايل vendor.ini با https آغاز نمي شود؛ به روز رساني فقط از "
+                     "نشاني امن (https) انجام مي شود.");
 } // namespace
 
-FrmUpdate::FrmUpdate(const VendorLinks &links, OnlineProbe isOnline, QWidget *parent)
+FrmUpdate::FrmUpdate(
+    const VendorLinks &links, OnlineProbe isOnline, QWidget *parent, const SecureGet::Authorities &trusted)
     : QDialog(parent)
     , m_links(links)
     , m_isOnline(
           isOnline ? std::move(isOnline) : OnlineProbe([](const QUrl &u) { return InternetConnect::IsOnline(u); }))
-    , m_check(new UpdateCheck(this))
+    , m_check(new UpdateCheck(this, trusted))
 {
     setObjectName(QStringLiteral("FrmUpdate"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -75,6 +79,12 @@ void FrmUpdate::check()
     const QUrl url = ReleaseInfo::versionFileUrl(m_links);
     if (url.isEmpty()) {
         Prompts::message(this, QMessageBox::Information, QStringLiteral("پيام"), NotConfigured);
+        return;
+    }
+    if (!SecureGet::isSecure(url)) {
+        // Over plain http anyone on the path could announce a release and
+        // hand over its file and checksum.
+        Prompts::message(this, QMessageBox::Warning, QStringLiteral("پيام"), NotSecure);
         return;
     }
     if (!m_isOnline(url)) {

@@ -9,18 +9,21 @@
 class QLabel;
 class QPushButton;
 
-// The update window: "بررسي آپديت جديد" reads the vendor's version file
-// without blocking the window; when a newer release is published the window
-// is accepted (release() tells which) and the caller opens the download
-// window.  Esc and "خروج" close it, stopping a running check.
+// The update window: "بررسي آپديت جديد" reads the vendor's version file over
+// https without blocking the window (a site that is not https is refused
+// without a request); when a newer release is published the window is
+// accepted (release() tells which) and the caller opens the download window.
+// Esc and "خروج" close it, stopping a running check.
 class FrmUpdate : public QDialog
 {
     Q_OBJECT
 public:
     using OnlineProbe = std::function<bool(const QUrl &)>;
 
-    // isOnline: default InternetConnect::IsOnline.
-    explicit FrmUpdate(const VendorLinks &links, OnlineProbe isOnline = {}, QWidget *parent = nullptr);
+    // isOnline: default InternetConnect::IsOnline.  trusted: certificate
+    // authorities trusted besides the system's.
+    explicit FrmUpdate(const VendorLinks &links, OnlineProbe isOnline = {}, QWidget *parent = nullptr,
+        const SecureGet::Authorities &trusted = {});
 
     void check(); // Command1
     bool isChecking() const;

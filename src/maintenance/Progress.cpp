@@ -25,19 +25,32 @@ namespace
 const QString Download = QStringLiteral("دانلود");
 const QString CancelText = QStringLiteral("انصراف");
 
-bool startDetached(const QString &path)
+QString fetchText(const ReleaseInfo::VersionFile &release, const ReleaseInfo::Download &file)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+    const QString number = QString::number(release.release);
+    switch (file.kind) {
+    case ReleaseInfo::Download::Kind::DebianPackage:
+        return QStringLiteral("دريافت انتشار %1: بسته %2\nپس از بررسي کد کنترل (SHA-256)، با نصب کننده بسته هاي "
+                              "سيستم نصب مي شود.")
+            .arg(number, file.fileName);
+    case ReleaseInfo::Download::Kind::Installer:
+        return QStringLiteral("دريافت انتشار %1: برنامه نصب %2\nپس از بررسي کد کنترل (SHA-256) اجرا مي شود.")
+            .arg(number, file.fileName);
+    case ReleaseInfo::Download::Kind::None:
+        break;
+    }
+    return QStringLiteral("انتشار %1 براي اين سيستم بسته اي در سايت ندارد.").arg(number);
 }
 
 } // namespace
 
-Progress::Progress(const VendorLinks &links, const QByteArray &sha256, InstallerStarter start, QWidget *parent)
+Progress::Progress(const VendorLinks &links, const ReleaseInfo::VersionFile &release, SystemInstaller installer,
+    QWidget *parent, const SecureGet::Authorities &trusted, const ReleaseInfo::Platform &platform)
     : QDialog(parent)
-    , m_sha256(sha256)
-    , m_start(start ? std::move(start) : InstallerStarter(startDetached))
-    , m_downloader(new FileDownloader(this))
+    , m_release(release)
+    , m_file(ReleaseInfo::downloadFor(release, links, platform))
+    , m_installer(std::move(installer))
+    , m_downloader(new FileDownloader(this, trusted))
 {
     setObjectName(QStringLiteral("Progress"));
     setWindowTitle(QStringLiteral("Downloading File ... "));
@@ -63,7 +76,16 @@ Progress::Progress(const VendorLinks &links, const QByteArray &sha256, Installer
         l->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
         l->setLayoutDirection(Qt::LeftToRight);
         l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute);
+        l->setTextFormat(Qt::PlainText);
     }
+    m_fetch = new QLabel(fetchText(release, m_file), this);
+    m_fetch->setObjectName(QStringLiteral("LblFetch"));
+    m_fetch->setFont(Fonts::nazanin(10, false));
+    m_fetch->setTextFormat(Qt::PlainText);
+    m_fetch->setWordWrap(true);
+    m_fetch->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_fetch->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
+    m_fetch->setGeometry(Twips::rect(240, 2280, 7920, 540));
 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar"));
@@ -92,7 +114,7 @@ Progress::Progress(const VendorLinks &links, const QByteArray &sha256, Installer
     auto *addressLabel = new QLabel(QStringLiteral("Address File :"), this);
     addressLabel->setObjectName(QStringLiteral("Label4"));
     addressLabel->hide();
-    m_address = new QLineEdit(ReleaseInfo::installerUrl(links).toString(), this);
+    m_address = new QLineEdit(m_file.url.toString(), this);
     m_address->setObjectName(QStringLiteral("Text"));
     m_address->hide();
 
@@ -113,8 +135,7 @@ Progress::Progress(const VendorLinks &links, const QByteArray &sha256, Installer
 
 QString Progress::destination() const
 {
-    const QString name = FileDownloader::GetFileName(m_address->text());
-    return name.isEmpty() ? QString() : DataFolder::path(name);
+    return m_file.fileName.isEmpty() || m_file.url.isEmpty() ? QString() : DataFolder::path(m_file.fileName);
 }
 
 bool Progress::isDownloading() const
@@ -134,12 +155,16 @@ void Progress::toggle()
 
 void Progress::download()
 {
+    if (m_file.kind == ReleaseInfo::Download::Kind::None) {
+        Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"), m_fetch->text());
+        return;
+    }
     if (destination().isEmpty()) {
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"),
             QStringLiteral("نشاني سايت فروشنده در تنظيمات برنامه (فايل vendor.ini) ثبت نشده است"));
         return;
     }
-    if (m_sha256.size() != 64) {
+    if (m_file.sha256.size() != 64) {
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"),
             QStringLiteral("کد کنترل (SHA-256) فايل نصب در سايت اعلام نشده است؛ فايل نصب را نمي توان بررسي کرد و "
                            "دريافت نمي شود."));
@@ -147,7 +172,7 @@ void Progress::download()
     }
     m_button->setText(CancelText);
     m_bar->setValue(0);
-    m_downloader->setExpectedSha256(m_sha256);
+    m_downloader->setExpectedSha256(m_file.sha256);
     m_downloader->DownloadFile(m_address->text(), destination());
     if (m_button->text() != Download && !m_downloader->isRunning())
         idle();
@@ -181,12 +206,49 @@ void Progress::completed()
     }
     Prompts::message(this, QMessageBox::Information, QStringLiteral("Success"),
         QStringLiteral("دانلود فايل با موفقيت به پايان رسيد "));
-    if (!m_start(path)) {
+    install(path);
+}
+
+void Progress::install(const QString &path)
+{
+    using Kind = SystemInstaller::Outcome::Kind;
+    const SystemInstaller::Outcome o = m_installer.install(m_file.kind, path);
+    switch (o.kind) {
+    case Kind::Started:
+        ProgramEnd::now();
+        return;
+    case Kind::Installed:
+        Prompts::message(this, QMessageBox::Information, QStringLiteral("Success"),
+            QStringLiteral("انتشار %1 نصب شد. برنامه بسته مي شود؛ آن را دوباره باز کنيد.").arg(m_release.release));
+        ProgramEnd::now();
+        return;
+    case Kind::ByHand:
+        tellByHand(QMessageBox::Information, QStringLiteral("نصب"),
+            QStringLiteral("بسته دريافت و بررسي شد. براي نصب، اين فرمان را در پايانه (ترمينال) اجرا کنيد:"), o.byHand);
+        return;
+    case Kind::NotAllowed:
+        tellByHand(QMessageBox::Warning, QStringLiteral("Error"),
+            QStringLiteral("اجازه نصب داده نشد و چيزي نصب نشد. مي توانيد اين فرمان را در پايانه اجرا کنيد:"), o.byHand);
+        return;
+    case Kind::Failed:
+        break;
+    }
+    if (m_file.kind == ReleaseInfo::Download::Kind::Installer) {
         Prompts::message(this, QMessageBox::Critical, QStringLiteral("Error"),
             QStringLiteral("برنامه نصب اجرا نشد: %1").arg(DataFolder::displayPath(path)));
         return;
     }
-    ProgramEnd::now();
+    tellByHand(QMessageBox::Critical, QStringLiteral("Error"),
+        QStringLiteral("نصب کننده بسته هاي سيستم بسته را نصب نکرد (کد %1). مي توانيد اين فرمان را در پايانه اجرا کنيد:")
+            .arg(o.exitCode),
+        o.byHand);
+}
+
+void Progress::tellByHand(QMessageBox::Icon icon, const QString &title, const QString &lead, const QString &command)
+{
+    // Also on the window, selectable, to be copied into a terminal.
+    m_fetch->setText(QStringLiteral("براي نصب در پايانه اجرا کنيد:\n") + command);
+    Prompts::message(this, icon, title, lead + QStringLiteral("\n\n") + command);
 }
 
 void Progress::reject()

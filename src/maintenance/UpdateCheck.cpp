@@ -11,9 +11,10 @@ namespace
 constexpr qint64 MaxBody = 64 * 1024;
 } // namespace
 
-UpdateCheck::UpdateCheck(QObject *parent)
+UpdateCheck::UpdateCheck(QObject *parent, const SecureGet::Authorities &trusted)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
+    , m_trusted(trusted)
 {
 }
 
@@ -25,9 +26,23 @@ UpdateCheck::~UpdateCheck()
 void UpdateCheck::start(const QUrl &versionFile, int timeoutMs)
 {
     abort();
+    ++m_started;
     m_body.clear();
     m_timeoutMs = timeoutMs;
-    m_reply = SecureGet::start(*m_manager, versionFile, timeoutMs);
+    m_reply = SecureGet::start(*m_manager, versionFile, timeoutMs, {}, m_trusted);
+    if (!m_reply) {
+        // Told like any other failure, after start() has returned.
+        Result r;
+        r.error = SecureGet::notSecureText(versionFile);
+        QMetaObject::invokeMethod(
+            this,
+            [this, r, started = m_started] {
+                if (started == m_started)
+                    emit finished(r);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         m_body += m_reply->read(MaxBody - m_body.size());
         if (m_body.size() >= MaxBody)
@@ -38,6 +53,7 @@ void UpdateCheck::start(const QUrl &versionFile, int timeoutMs)
 
 void UpdateCheck::abort()
 {
+    ++m_started; // a refusal not yet told is not told
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;

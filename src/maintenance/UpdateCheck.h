@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/ReleaseInfo.h"
+#include "maintenance/SecureGet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,9 +10,10 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Reads the vendor's version file without blocking: start() returns at
-// once and finished() tells the outcome.  A request that has not finished
-// within the time-out fails.
+// Reads the vendor's version file over https without blocking: start()
+// returns at once and finished() tells the outcome.  A request that has not
+// finished within the time-out fails; an address that is not https fails
+// without a request.
 class UpdateCheck : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
 
     static constexpr int DefaultTimeoutMs = 15000;
 
-    explicit UpdateCheck(QObject *parent = nullptr);
+    // trusted: certificate authorities trusted besides the system's.
+    explicit UpdateCheck(QObject *parent = nullptr, const SecureGet::Authorities &trusted = {});
     ~UpdateCheck() override;
 
     void start(const QUrl &versionFile, int timeoutMs = DefaultTimeoutMs);
@@ -41,8 +44,10 @@ private:
 
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_reply;
+    SecureGet::Authorities m_trusted;
     QByteArray m_body;
     int m_timeoutMs = DefaultTimeoutMs;
+    int m_started = 0; // counts starts and aborts
 };
 
 Q_DECLARE_METATYPE(UpdateCheck::Result)

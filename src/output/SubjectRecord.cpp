@@ -1,5 +1,6 @@
 #include "output/SubjectRecord.h"
 
+#include "store/AnswerValue.h"
 #include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
@@ -24,7 +25,8 @@ bool SubjectRecord::load(const QString &typed, SubjectRecord *out, QString *erro
         s.fields << ide.value(QString::fromLatin1(column));
 
     // The subject's first Answer and Answer2 rows, as the scoring window
-    // shows them; a missing row leaves its items unanswered.
+    // shows them; a missing row leaves its items unanswered, and so does
+    // every stored value that is no answer.
     RecordSet answer(Schema::MainFile, Schema::Answer);
     RecordSet answer2(Schema::MainFile, Schema::Answer2);
     for (RecordSet *rs : { &answer, &answer2 }) {
@@ -38,7 +40,7 @@ bool SubjectRecord::load(const QString &typed, SubjectRecord *out, QString *erro
         const Schema::ItemPlace place = Schema::itemPlace(n);
         const RecordSet &rs = place.table == Schema::Answer ? answer : answer2;
         const QString value = rs.hasCurrent() ? rs.value(place.column) : QString();
-        if (value.isEmpty())
+        if (!AnswerValue::isAnswered(value))
             ++s.unanswered;
         answers << value;
     }

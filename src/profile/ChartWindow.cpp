@@ -67,6 +67,7 @@ QLabel *ChartWindow::addLabel(const QString &name, const QString &text)
 {
     auto *l = new QLabel(text, this);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // holds subject fields as stored
     l->hide();
     return l;
 }

@@ -12,6 +12,7 @@ bool setControlText(QWidget *window, const QString &objectName, const QString &t
         return false;
     for (QWidget *w : window->findChildren<QWidget *>(objectName)) {
         if (auto *l = qobject_cast<QLabel *>(w)) {
+            l->setTextFormat(Qt::PlainText); // stored text, never markup
             l->setText(text);
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
             e->setText(text);

@@ -6,6 +6,7 @@
 #include "output/ScoringSheetPrint.h"
 #include "scoring/ControlText.h"
 #include "scoring/FactorScores.h"
+#include "store/AnswerValue.h"
 #include "store/CodeLookup.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
@@ -102,15 +103,16 @@ void FrmkLID::selectAnswers(const QString &code)
     }
 }
 
-// Counts the items whose box is empty into Labelno (the count of the
-// subject on display, not of every subject chosen since the window opened)
-// and returns their numbers, each written as " n  ".
+// Counts the items without an answer (an empty box, or one holding
+// anything but an answer, which earns no point either) into Labelno (the
+// count of the subject on display, not of every subject chosen since the
+// window opened) and returns their numbers, each written as " n  ".
 QString FrmkLID::unansweredList()
 {
     QString list;
     int count = 0;
     for (int n = 1; n <= Schema::ItemCount; ++n) {
-        if (!m_txt3[n]->text().isEmpty())
+        if (AnswerValue::isAnswered(m_txt3[n]->text()))
             continue;
         ++count;
         list += QLatin1Char(' ') + QString::number(n) + QStringLiteral("  ");

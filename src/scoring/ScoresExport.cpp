@@ -1,6 +1,7 @@
 #include "scoring/ScoresExport.h"
 
 #include "scoring/FactorScores.h"
+#include "store/AnswerValue.h"
 #include "store/CodeLookup.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -349,10 +350,9 @@ bool ScoresExport::write(QIODevice &out, Format format, const QString &code, boo
         AnswerValues answers {};
         for (int n = 0; n < Schema::ItemCount; ++n) {
             const QByteArrayView a = column(stmt.st, DetailColumns + n);
-            if (a.isEmpty())
+            answers[n] = quint8(AnswerValue::value(a.data(), int(a.size())));
+            if (!answers[n])
                 ++unanswered;
-            else
-                answers[n] = quint8(ScoringKey::answerValue(a.data(), int(a.size())));
         }
         const QByteArrayView sex = column(stmt.st, 3);
         const FactorScores s = FactorScores::compute(answers, QString::fromUtf8(sex.data(), sex.size()));

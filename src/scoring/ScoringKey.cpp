@@ -1,7 +1,7 @@
 #include "scoring/ScoringKey.h"
 
+#include "store/AnswerValue.h"
 #include "store/Schema.h"
-#include "store/TextRules.h"
 
 namespace Factor
 {
@@ -110,33 +110,12 @@ int ScoringKey::factorOf(int item)
     return item >= 1 && item <= Schema::ItemCount ? lookup().factor[item] : -1;
 }
 
-int ScoringKey::answerValue(const QString &text)
-{
-    // Stored answers are single digits; anything else goes by the
-    // leading-number rule and must equal a choice exactly.
-    if (text.size() == 1 && text.at(0).unicode() < 128) {
-        const ushort c = text.at(0).unicode();
-        return c >= '1' && c <= '3' ? c - '0' : 0;
-    }
-    const double v = TextRules::leadingValue(text);
-    return v == 1.0 || v == 2.0 || v == 3.0 ? int(v) : 0;
-}
-
-int ScoringKey::answerValue(const char *utf8, int size)
-{
-    if (size == 1) {
-        const char c = utf8[0];
-        return c >= '1' && c <= '3' ? c - '0' : 0;
-    }
-    return size <= 0 ? 0 : answerValue(QString::fromUtf8(utf8, size));
-}
-
 FactorValues ScoringKey::rawScores(const QStringList &answers)
 {
     AnswerValues values {};
     const int n = qMin(int(answers.size()), int(Schema::ItemCount));
     for (int i = 0; i < n; ++i)
-        values[i] = quint8(answerValue(answers.at(i)));
+        values[i] = quint8(AnswerValue::value(answers.at(i)));
     return rawScores(values);
 }
 

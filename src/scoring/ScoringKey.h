@@ -20,7 +20,7 @@ inline QString name(int factor)
 using FactorValues = std::array<int, Factor::Count>;
 
 // The answer values of items 1..187 (index 0 is item 1): 3, 2 or 1 for
-// choices a, b and c, 0 for an answer that matches no choice.
+// choices a, b and c, 0 for an item without an answer (AnswerValue::value).
 using AnswerValues = std::array<quint8, 187>;
 
 // One rule of the key: answering `answer` ("3" a, "2" b, "1" c) to `item`
@@ -42,14 +42,10 @@ public:
     // The factor of an item (0..15), or -1 for an item that counts nowhere.
     static int factorOf(int item);
 
-    // Sixteen raw scores from the answers of items 1..187 (answers[0] is
-    // item 1; missing entries count as empty).  An answer counts by the
-    // number it begins with: " 3" is 3; "4", "a", "0" and "" give nothing.
+    // Sixteen raw scores from the stored answers of items 1..187
+    // (answers[0] is item 1; missing entries count as empty).  What counts
+    // as an answer is AnswerValue's: " 3" and "الف" are 3; "4", "a", "0",
+    // "3x" and "" are no answer and give nothing.
     static FactorValues rawScores(const QStringList &answers);
     static FactorValues rawScores(const AnswerValues &values);
-
-    // The answer value of one text: 1, 2 or 3, or 0 when it matches no choice.
-    static int answerValue(const QString &text);
-    // The same for UTF-8 text as the store hands it out.
-    static int answerValue(const char *utf8, int size);
 };

@@ -276,6 +276,13 @@ void TestMainWindow::titleFollowsClinicName()
     QCOMPARE(title->text(), QStringLiteral("کلينيک"));
     GuiTest::typeText(name, QStringLiteral(" مهر"));
     QCOMPARE(title->text(), QStringLiteral("کلينيک مهر"));
+    // A name is shown as typed, never read as markup.
+    const QString markup = GuiTest::markupText(data.path());
+    name->setText(markup);
+    QCOMPARE(title->text(), markup);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!GuiTest::showsMarkupPicture(title));
 }
 
 void TestMainWindow::contactBlockOnActivation()

@@ -5,10 +5,13 @@
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -71,6 +74,7 @@ private slots:
     void otherCommandThrowsRowAway_data();
     void otherCommandThrowsRowAway();
     void ageKeyFilter();
+    void escClosesTheOpenListFirst();
     void failedWriteLosesNothing_data();
     void failedWriteLosesNothing();
     void fileHeldByAnotherProgram();
@@ -341,6 +345,55 @@ void TestRegistration::otherCommandThrowsRowAway()
     f.button("Command5")->click();
     QCOMPARE(count(data, QStringLiteral("IDE")), before);
     QCOMPARE(count(data, QStringLiteral("IDE"), QStringLiteral("50")), QStringLiteral("0"));
+}
+
+// Esc on the open sex list closes the list, nothing else; Esc with a typed
+// registration asks before it is thrown away (Enter keeps it), and leaves
+// only on Yes.  Real keys, a real list, a real question.
+void TestRegistration::escClosesTheOpenListFirst()
+{
+    QVERIFY(!Prompts::hook());
+    TestDataFolder data;
+    auto *w = new Frm1;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Frm1> alive(w);
+    showActive(w);
+    Form f { w };
+    // Keys go where the keyboard is, the main window when nothing has focus.
+    auto esc = [w] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape); };
+    f.start();
+    QLineEdit *first = f.field("Text6");
+    first->setFocus();
+    GuiTest::typeText(first, QStringLiteral("مريم"));
+    QPointer<QComboBox> sex = f.list("Combo2");
+    sex->setFocus();
+    QTest::keyClick(sex, Qt::Key_F4);
+    QTRY_VERIFY(sex->view()->isVisible());
+    esc();
+    QTRY_VERIFY(!sex || !sex->view()->isVisible());
+    QVERIFY(alive && w->isVisible());
+    QVERIFY(f.panel()->isVisible());
+    QCOMPARE(first->text(), QStringLiteral("مريم"));
+    QVERIFY(GuiTest::findTopLevel(QStringLiteral("exitpro")) == nullptr);
+
+    QString asked;
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return); // No, the default
+    });
+    esc();
+    QCOMPARE(asked, QStringLiteral("ثبت نام آزمودني ذخيره نشده است. بدون ذخيره خارج مي شويد؟"));
+    QVERIFY(alive && w->isVisible());
+    QCOMPARE(first->text(), QStringLiteral("مريم"));
+
+    // (The offscreen platform gives the keyboard back to no window.)
+    showActive(w);
+    GuiTest::whenShown<QMessageBox>([](QMessageBox *box) { GuiTest::clickButton(box, QMessageBox::Yes); });
+    esc();
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(GuiTest::findTopLevel(QStringLiteral("exitpro")));
+    GuiTest::closeWindows(QStringLiteral("exitpro"));
+    QCOMPARE(data.scalar(Db, QStringLiteral("SELECT COUNT(*) FROM IDE")), QStringLiteral("0"));
 }
 
 void TestRegistration::ageKeyFilter()

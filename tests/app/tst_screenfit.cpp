@@ -265,7 +265,7 @@ void TestScreenFit::exitBackupAndUpdateWindows()
     exit.move(Twips::rect(5000, 1500, 0, 0).topLeft());
     Frmbackup backup;
     FrmUpdate update((VendorLinks()));
-    Progress download(VendorLinks(), QByteArray(), [](const QString &) { return false; });
+    Progress download { VendorLinks(), ReleaseInfo::VersionFile() };
     for (QWidget *w : std::initializer_list<QWidget *> { &exit, &backup, &update, &download }) {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

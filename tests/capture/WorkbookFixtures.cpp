@@ -1,6 +1,7 @@
 #include "WorkbookFixtures.h"
 
 #include "capture/AnswerTemplate.h"
+#include "capture/XlsReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,6 +16,11 @@ namespace WorkbookFixtures
 QString path(const QString &name)
 {
     return QStringLiteral(PALLORA_WORKBOOKS "/") + name;
+}
+
+void useBuiltXlsReader()
+{
+    Workbook::setXlsReaderProgram(QStringLiteral(PALLORA_XLS_READER));
 }
 
 QByteArray readFile(const QString &path)
@@ -121,6 +127,28 @@ QByteArray deflatedBlanks(qint64 size)
     return out;
 }
 } // namespace
+
+QByteArray oneSharedString(int length)
+{
+    QByteArray rows = "<row r=\"1\"><c r=\"E1\" t=\"inlineStr\"><is><t>item</t></is></c></row>";
+    for (int item = 1; item <= 187; ++item) {
+        rows += "<row r=\"" + QByteArray::number(item + 1) + "\"><c r=\"F" + QByteArray::number(item + 1)
+            + "\" t=\"s\"><v>0</v></c>";
+        if (item == 2)
+            rows += "<c r=\"Z3\" t=\"inlineStr\"><is><t>Pallora</t></is></c>";
+        rows += "</row>";
+    }
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        + rows + "</sheetData></worksheet>";
+    const QByteArray shared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+                              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"187\" "
+                              "uniqueCount=\"1\"><si><t>"
+        + QByteArray(length, '3') + "</t></si></sst>";
+    const QByteArray book = readFile(path(QStringLiteral("libreoffice.xlsx")));
+    return withPart(withPart(book, QStringLiteral("xl/worksheets/sheet2.xml"), sheet),
+        QStringLiteral("xl/sharedStrings.xml"), shared);
+}
 
 QByteArray bomb(qint64 inflated, quint32 declared)
 {

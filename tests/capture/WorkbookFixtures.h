@@ -12,6 +12,10 @@ namespace WorkbookFixtures
 
 QString path(const QString &name); // a file of tests/capture/workbooks
 
+// .xls files are read by the reader program of this build (the tests do not
+// run beside it, where the program looks by default).
+void useBuiltXlsReader();
+
 using Parts = QList<QPair<QString, QByteArray>>;
 
 // The parts of a ZIP package, in stored order.
@@ -24,6 +28,10 @@ QByteArray withPart(const QByteArray &zip, const QString &name, const QByteArray
 // The template package whose worksheet part inflates to `inflated` bytes of
 // blanks while its ZIP headers claim `declared` bytes: a decompression bomb.
 QByteArray bomb(qint64 inflated, quint32 declared);
+
+// An answer workbook (libreoffice.xlsx) whose 187 answer cells all refer to
+// one shared string of `length` characters: a few kilobytes on disk.
+QByteArray oneSharedString(int length);
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &data);

@@ -41,6 +41,7 @@ class TestFrmFile : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -48,9 +49,11 @@ private slots:
     void choosingASubject_data();
     void choosingASubject();
     void missingAnswerRowsAreAdded();
+    void subjectNameIsNeverMarkup();
     void readingAWorkbook_data();
     void readingAWorkbook();
-    void savedTextsAreTrimmed();
+    void savingAsksFirst_data();
+    void savingAsksFirst();
     void failedSaveWritesNothing();
     void anotherSubjectNeedsAnotherRead_data();
     void anotherSubjectNeedsAnotherRead();
@@ -72,6 +75,11 @@ private:
     QList<FrmFile::FileDialog> m_dialogs;
     QList<QUrl> m_opened;
 };
+
+void TestFrmFile::initTestCase()
+{
+    WorkbookFixtures::useBuiltXlsReader();
+}
 
 void TestFrmFile::init()
 {
@@ -178,6 +186,20 @@ void TestFrmFile::choosingASubject()
     QCOMPARE(m_window->code().isEmpty(), !canRead);
 }
 
+// The subject's name is shown as stored, never read as markup.
+void TestFrmFile::subjectNameIsNeverMarkup()
+{
+    const QString markup = GuiTest::markupText(m_folder->path());
+    QVERIFY(
+        m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE IDE SET FName = '%1' WHERE Code = '12'").arg(markup)));
+    open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    choose("12");
+    auto *name = child<QLabel>(m_window, "SkinLblName");
+    QCOMPARE(name->text(), markup + QStringLiteral(" کريمي"));
+    QVERIFY(!GuiTest::showsMarkupPicture(name));
+}
+
 void TestFrmFile::missingAnswerRowsAreAdded()
 {
     QVERIFY(m_folder->exec(Schema::MainFile, "INSERT INTO IDE (Code, FName, LName) VALUES ('13', 'a', 'b')"));
@@ -202,6 +224,8 @@ void TestFrmFile::readingAWorkbook_data()
         << path("wrong-sheet.xlsx") << "Error A4" << int(QMessageBox::Information) << false;
     QTest::newRow("password") << path("encrypted.xlsx") << "Error A4" << int(QMessageBox::Information) << false;
     QTest::newRow("no such file") << path("gone.xlsx") << "Error A4" << int(QMessageBox::Information) << false;
+    QTest::newRow("one shared string of 4 MB") << "shared"
+                                               << "Error A4" << int(QMessageBox::Warning) << false;
     QTest::newRow("answers") << path("openpyxl.xlsx") << "پيام" << int(QMessageBox::Information) << true;
     QTest::newRow("answers, xls") << path("libreoffice.xls") << "پيام" << int(QMessageBox::Information) << true;
 }
@@ -212,6 +236,10 @@ void TestFrmFile::readingAWorkbook()
     QFETCH(QString, title);
     QFETCH(int, icon);
     QFETCH(bool, canSave);
+    if (file == QLatin1String("shared")) {
+        file = m_folder->file(QStringLiteral("shared.xlsx"));
+        QVERIFY(WorkbookFixtures::writeFile(file, WorkbookFixtures::oneSharedString(4 << 20)));
+    }
     open(file);
     choose("12");
     const QStringList before = m_window->heldAnswers();
@@ -223,7 +251,11 @@ void TestFrmFile::readingAWorkbook()
     QCOMPARE(child<QPushButton>(m_window, "Command3")->isEnabled(), canSave);
     const QString text = m_prompts->messages[0].text;
     auto *summary = child<QLabel>(m_window, "LblSummary");
-    if (title == QLatin1String("Error A4")) {
+    if (icon == QMessageBox::Warning && title == QLatin1String("Error A4"))
+        QCOMPARE(text,
+            QStringLiteral("کارپوشه پذيرفته نشد: خانه F2 کارپوشه بيش از 64 نويسه متن دارد؛ پاسخ هر سوال الف، ب يا ج "
+                           "(يا 3، 2، 1) است."));
+    else if (title == QLatin1String("Error A4")) {
         const QStringList lines = text.split('\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[0], QStringLiteral("نام فايل و فولدري كه فايل اكسل را انتخاب ميكنيد نبايد فارسي باشد"));
@@ -239,7 +271,8 @@ void TestFrmFile::readingAWorkbook()
     // Before saving, the clerk is told of the empty and odd cells.
     for (const QString &said : { text, summary->text() }) {
         QVERIFY2(said.contains(QStringLiteral("1 خانه خالي است (سوال 4)")), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("2 خانه چيزي جز 1، 2 يا 3 دارد (سوال 3، 5)")), qPrintable(said));
+        QVERIFY2(
+            said.contains(QStringLiteral("2 خانه پاسخ نيست، نه الف، ب، ج و نه 3، 2، 1 (سوال 3، 5)")), qPrintable(said));
     }
     QCOMPARE(m_window->heldAnswers().value(1), QStringLiteral(" 2 "));
     QCOMPARE(child<QLineEdit>(m_window, "TxtKLID(187)")->text(), QStringLiteral("1"));
@@ -251,23 +284,52 @@ void TestFrmFile::readingAWorkbook()
     }
 }
 
-void TestFrmFile::savedTextsAreTrimmed()
+void TestFrmFile::savingAsksFirst_data()
 {
-    QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer SET \"4\" = '3', A = '2' WHERE Code = '12'"));
+    QTest::addColumn<int>("oddAnswer"); // to "store them as unanswered?"
+    QTest::addColumn<int>("blankAnswer"); // to "blank the stored answers?"; 0: not asked
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("odd cells kept out") << int(QMessageBox::No) << 0 << false;
+    QTest::newRow("stored answers kept") << int(QMessageBox::Yes) << int(QMessageBox::No) << false;
+    QTest::newRow("both allowed") << int(QMessageBox::Yes) << int(QMessageBox::Yes) << true;
+}
+
+// Cells that are no answer ("x", 2.5) and empty cells over stored answers
+// are stored only when the user says so; the default is No.  What is stored
+// is an answer or nothing, blanks trimmed.
+void TestFrmFile::savingAsksFirst()
+{
+    QFETCH(int, oddAnswer);
+    QFETCH(int, blankAnswer);
+    QFETCH(bool, saved);
+    QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer SET \"4\" = '3', \"6\" = '2', A = '2' WHERE Code = '12'"));
     open(path("excel-style.xlsx"));
     choose("12");
     child<QPushButton>(m_window, "Command2")->click();
-    for (int round = 1; round <= 2; ++round) {
-        child<QPushButton>(m_window, "Command3")->click();
-        QCOMPARE(m_prompts->messages.size(), 1 + round);
-        QCOMPARE(m_prompts->messages.last().text, SavedOk);
-        QCOMPARE(m_prompts->messages.last().icon, QMessageBox::Warning);
-        const QList<QPair<int, QString>> expected { { 1, "1" }, { 2, "2" }, { 3, "x" }, { 4, "" }, { 5, "2.5" },
-            { 7, "2" }, { 100, "1" }, { 101, "2" }, { 187, "1" } };
-        for (const auto &e : expected)
-            QCOMPARE(stored(e.first <= 100 ? "Answer" : "Answer2", e.first), e.second);
-        QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
+    m_prompts->answers << QMessageBox::StandardButton(oddAnswer);
+    if (blankAnswer)
+        m_prompts->answers << QMessageBox::StandardButton(blankAnswer);
+    child<QPushButton>(m_window, "Command3")->click();
+    QCOMPARE(m_prompts->messages.size(), 1 + 1 + (blankAnswer ? 1 : 0) + (saved ? 1 : 0));
+    QCOMPARE(m_prompts->messages[1].icon, QMessageBox::Question);
+    QCOMPARE(m_prompts->messages[1].text,
+        QStringLiteral("2 خانه کارپوشه پاسخ نيست (سوال 3، 5)؛ پاسخ هر سوال الف، ب يا ج (يا 3، 2، 1) است.\n"
+                       "اين سوالها بي پاسخ ذخيره شوند؟"));
+    if (blankAnswer)
+        QCOMPARE(m_prompts->messages[2].text,
+            QStringLiteral("با ذخيره اين کارپوشه 1 پاسخ ذخيره شده اين آزمودني پاک مي شود (سوال 4).\nپاسخها پاک شوند؟"));
+    QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
+    if (!saved) {
+        QCOMPARE(stored("Answer", 4), QStringLiteral("3"));
+        QVERIFY(stored("Answer", 1).isEmpty());
+        return;
     }
+    QCOMPARE(m_prompts->messages.last().text, SavedOk);
+    QCOMPARE(m_prompts->messages.last().icon, QMessageBox::Warning);
+    const QList<QPair<int, QString>> expected { { 1, "1" }, { 2, "2" }, { 3, "" }, { 4, "" }, { 5, "" }, { 6, "3" },
+        { 7, "2" }, { 100, "1" }, { 101, "2" }, { 187, "1" } };
+    for (const auto &e : expected)
+        QCOMPARE(stored(e.first <= 100 ? "Answer" : "Answer2", e.first), e.second);
     // The practice answers and the other subject are not touched.
     QCOMPARE(m_folder->scalar(Schema::MainFile, "SELECT A FROM Answer WHERE Code = '12'"), QStringLiteral("2"));
     QVERIFY(stored("Answer", 1, "14").isEmpty());
@@ -280,10 +342,10 @@ void TestFrmFile::failedSaveWritesNothing()
     open(path("openpyxl.xlsx"));
     choose("12");
     child<QPushButton>(m_window, "Command2")->click();
-    child<QPushButton>(m_window, "Command3")->click();
-    QCOMPARE(m_prompts->messages.size(), 2);
-    QCOMPARE(m_prompts->messages[1].icon, QMessageBox::Critical);
-    QVERIFY(m_prompts->messages[1].text.contains(QStringLiteral("ذخيره نشد")));
+    child<QPushButton>(m_window, "Command3")->click(); // Yes: the odd cells unanswered
+    QCOMPARE(m_prompts->messages.size(), 3);
+    QCOMPARE(m_prompts->messages[2].icon, QMessageBox::Critical);
+    QVERIFY(m_prompts->messages[2].text.contains(QStringLiteral("ذخيره نشد")));
     QCOMPARE(stored("Answer", 1), QStringLiteral("3")); // Answer was not half written
     QVERIFY(stored("Answer", 3).isEmpty());
     QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled()); // it can be tried again
@@ -440,9 +502,27 @@ void TestFrmFile::drivenWithRealDialogs()
     QCOMPARE(child<QLabel>(m_window, "SkinLblName")->text(), QStringLiteral("سارا کريمي"));
     QVERIFY(child<QPushButton>(m_window, "Command3")->isEnabled());
 
-    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    // Saving asks about the cells that are no answer first: Enter keeps
+    // them out (No), nothing is stored; Yes stores them as unanswered.
+    asked.clear();
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
     child<QPushButton>(m_window, "Command3")->click();
+    QVERIFY2(asked.contains(QStringLiteral("بي پاسخ ذخيره شوند")), qPrintable(asked));
+    QVERIFY(stored("Answer", 2).isEmpty());
+    GuiTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        GuiTest::whenShown<QMessageBox>([&](QMessageBox *done) {
+            told = done->text();
+            QTest::keyClick(done, Qt::Key_Return);
+        });
+        GuiTest::clickButton(box, QMessageBox::Yes);
+    });
+    child<QPushButton>(m_window, "Command3")->click();
+    QCOMPARE(told, SavedOk);
     QCOMPARE(stored("Answer", 2), QStringLiteral("2"));
+    QVERIFY(stored("Answer", 3).isEmpty()); // "x"
     QTest::keyClick(m_window, Qt::Key_Escape); // saved: no question
     QTRY_VERIFY(!m_window->isVisible());
 }

@@ -1,10 +1,12 @@
 #include "capture/ChoiceButton.h"
 #include "capture/Frmp.h"
+#include "store/AnswerValue.h"
 #include "store/Schema.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -125,7 +127,7 @@ void TestFrmp::refusedSubjects()
 void TestFrmp::chosenSubjectShowsStoredAnswers()
 {
     QVERIFY(m_folder->exec(Schema::MainFile,
-        "UPDATE Answer SET \"1\" = '3', \"40\" = '2', \"100\" = '1', \"7\" = '9', C = '0' "
+        "UPDATE Answer SET \"1\" = '3', \"2\" = ' ج ', \"40\" = '2', \"100\" = '1', \"7\" = '9', C = '0' "
         "WHERE Code = '12'"));
     QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer2 SET \"101\" = '2', \"187\" = '3' WHERE Code = '12'"));
     choose(QStringLiteral("12"));
@@ -138,7 +140,7 @@ void TestFrmp::chosenSubjectShowsStoredAnswers()
     struct Mark {
         int item, choice; // choice 0 = none
     };
-    for (const Mark &m : { Mark { 1, 1 }, Mark { 2, 0 }, Mark { 7, 0 }, Mark { 40, 2 }, Mark { 100, 3 },
+    for (const Mark &m : { Mark { 1, 1 }, Mark { 2, 3 }, Mark { 3, 0 }, Mark { 7, 0 }, Mark { 40, 2 }, Mark { 100, 3 },
              Mark { 101, 2 }, Mark { 187, 1 } }) {
         const QList<ChoiceButton *> row = { opt(1, m.item), opt(2, m.item), opt(3, m.item) };
         QCOMPARE(ChoiceButton::marked(row) + 1, m.choice);
@@ -431,6 +433,18 @@ void TestFrmp::keyboardEntry()
     QVERIFY(stored("Answer", "3").isEmpty());
     QCOMPARE(stored("Answer", "40"), QStringLiteral("2"));
     QVERIFY(!child<QWidget>("Frame3")->toolTip().isEmpty());
+
+    // The first key of الف, and ج; the key help names the letters first,
+    // then the sheet's digits, in the template's words.
+    child<QWidget>("Frame1(41)")->setFocus();
+    GuiTest::typeText(child<QWidget>("Frame1(41)"), QStringLiteral("ا"));
+    GuiTest::typeText(QApplication::focusWidget(), QStringLiteral("ج"));
+    QVERIFY(opt(1, 41)->isChecked());
+    QVERIFY(opt(3, 42)->isChecked());
+    const QStringList help = child<QLabel>("KeyHelp")->text().split('\n');
+    for (int choice = 0; choice < 3; ++choice)
+        QCOMPARE(help.value(1 + choice), AnswerValue::keyLine(choice, AnswerValue::Digits::Sheet));
+    QCOMPARE(help.value(1), QStringLiteral("گزينه الف: الف يا 1"));
 }
 
 void TestFrmp::choosingAnotherSubjectKeepsTypedAnswers()

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace
 {
@@ -38,6 +39,8 @@ private slots:
     void clickIsCommittedBeforeHandlerReturns_data();
     void clickIsCommittedBeforeHandlerReturns();
     void resumedSessionShowsStoredAnswers();
+    void everyPressAnswers();
+    void itemTextIsNeverMarkup();
     void typingDrivesTheItemShown();
     void pastLastItemAndBackBeforeFirst();
     void thirdChoiceHeight_data();
@@ -306,6 +309,61 @@ void TestFrmTest::resumedSessionShowsStoredAnswers()
         number->setText(QString::fromLatin1(c.item));
         QCOMPARE(ChoiceButton::marked(opts), c.marked);
     }
+}
+
+// An examinee at a quick pace: a click, Enter, and a click on the same
+// place a moment later, which the system takes for a double-click.  Every
+// press answers the item shown; none is lost.
+void TestFrmTest::everyPressAnswers()
+{
+    FrmTest *w = startAnswering();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    QWindow *window = w->windowHandle();
+    // Clicks as the system delivers them, 150 ms apart (the double-click
+    // interval is longer).
+    int time = QTest::lastMouseTimestamp + 10000;
+    auto click = [&](const char *name) {
+        const QPoint at = child<ChoiceButton>(w, QLatin1String(name))->geometry().center();
+        const QPointF global = window->mapToGlobal(QPointF(at));
+        qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, time);
+        qt_handleMouseEvent(
+            window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, time + 40);
+        QApplication::processEvents();
+        time += 150;
+    };
+    for (int item = 1; item <= 8; ++item) {
+        QCOMPARE(w->shownItem(), item);
+        click("Opt1");
+        QVERIFY2(
+            stored(Schema::Answer, QString::number(item)) == QLatin1String("3"), qPrintable(QString::number(item)));
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    // Changing one's mind quickly: the second of two quick presses counts.
+    click("Opt2");
+    click("Opt3");
+    QCOMPARE(stored(Schema::Answer, "9"), QStringLiteral("1"));
+    click("Opt3");
+    QCOMPARE(stored(Schema::Answer, "9"), QStringLiteral("1"));
+    QVERIFY(child<ChoiceButton>(w, QStringLiteral("Opt3"))->isChecked());
+    QTest::lastMouseTimestamp = time + 1000;
+    QVERIFY(m_prompts->messages.isEmpty());
+}
+
+// An item text is shown as the text it is: a heading and a local picture
+// written into it appear as characters, not as a heading and a picture.
+void TestFrmTest::itemTextIsNeverMarkup()
+{
+    const QString markup = GuiTest::markupText(m_folder->path());
+    QVERIFY(m_folder->exec(Schema::MainFile, QStringLiteral("UPDATE Qu SET QUS = '%1' WHERE ID = 1").arg(markup)));
+    FrmTest *w = startAnswering();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *text = child<QLabel>(w, QStringLiteral("SkinLbl5"));
+    QCOMPARE(text->text(), markup);
+    QVERIFY(!GuiTest::showsMarkupPicture(w));
 }
 
 void TestFrmTest::typingDrivesTheItemShown()

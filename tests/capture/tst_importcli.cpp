@@ -1,9 +1,11 @@
 // pallora-cli template, import-xlsx and import-items over a small data folder.
 #include "WorkbookFixtures.h"
 #include "capture/AnswerWorkbook.h"
+#include "capture/Workbook.h"
 #include "store/Schema.h"
 #include "support/TestDataFolder.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -20,6 +22,7 @@ private slots:
     void importXlsx();
     void importItems_data();
     void importItems();
+    void importItemsCapsTexts();
 
 private:
     struct Run {
@@ -85,36 +88,74 @@ void TestImportCli::importXlsx_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("flags");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said"); // on stderr
-    QTest::newRow("answers") << "12" << path("libreoffice.xlsx") << 0 << "1 خانه خالي است";
-    QTest::newRow("Persian digits in the code") << "۱۲" << path("openpyxl.xlsx") << 0 << "2 خانه چيزي جز";
-    QTest::newRow("unknown code") << "99" << path("openpyxl.xlsx") << 2 << "no subject";
-    QTest::newRow("pallora in Z3") << "12" << path("marker-lowercase.xlsx") << 3 << "not an answer workbook";
-    QTest::newRow("password") << "12" << path("encrypted.xlsx") << 3 << "";
-    QTest::newRow("not a workbook") << "12" << path("make_workbooks.py") << 3 << "";
-    QTest::newRow("no code") << "" << path("openpyxl.xlsx") << 1 << "usage";
+    const QStringList none, odd { "--odd-as-empty" }, blank { "--blank-stored" };
+    // libreoffice.xlsx: "x" in F4 (item 3), 2.5 in F6 (item 5), F5 empty.
+    QTest::newRow("cells that are no answer refused")
+        << "12" << path("libreoffice.xlsx") << none << 3
+        << "2 cells hold no answer (an answer is 1, 2 or 3, or الف, ب, ج):\n"
+           "  F4 (item 3): \"x\"\n  F6 (item 5): \"2.5\"\n--odd-as-empty";
+    QTest::newRow("stored as unanswered when asked")
+        << "12" << path("libreoffice.xlsx") << odd << 0 << "1 خانه خالي است";
+    QTest::newRow("Persian digits in the code") << "۱۲" << path("openpyxl.xlsx") << odd << 0 << "2 خانه پاسخ نيست";
+    QTest::newRow("xls") << "12" << path("libreoffice.xls") << odd << 0 << "1 خانه خالي است";
+    // The blank template would blank the stored answer to item 1.
+    QTest::newRow("blanking refused") << "12"
+                                      << "template" << none << 3
+                                      << "it would blank 1 stored answers of subject 12 (items 1); --blank-stored";
+    QTest::newRow("blanking when asked") << "12"
+                                         << "template" << blank << 0 << "187 خانه خالي است";
+    QTest::newRow("one shared string of 4 MB")
+        << "12"
+        << "shared" << (odd + blank) << 3 << "cell F2 holds more than 64 characters";
+    QTest::newRow("unknown code") << "99" << path("openpyxl.xlsx") << none << 2 << "no subject";
+    QTest::newRow("pallora in Z3") << "12" << path("marker-lowercase.xlsx") << none << 3 << "not an answer workbook";
+    QTest::newRow("password") << "12" << path("encrypted.xlsx") << none << 3 << "";
+    QTest::newRow("not a workbook") << "12" << path("make_workbooks.py") << none << 3 << "";
+    QTest::newRow("no code") << "" << path("openpyxl.xlsx") << none << 1 << "usage";
 }
 
 void TestImportCli::importXlsx()
 {
     QFETCH(QString, code);
     QFETCH(QString, file);
+    QFETCH(QStringList, flags);
     QFETCH(int, status);
     QFETCH(QString, said);
+    if (file == QLatin1String("template")) {
+        file = m_folder->file(QStringLiteral("blank.xlsx"));
+        QCOMPARE(run({ "template", file }).status, 0);
+    } else if (file == QLatin1String("shared")) {
+        file = m_folder->file(QStringLiteral("shared.xlsx"));
+        QVERIFY(WorkbookFixtures::writeFile(file, WorkbookFixtures::oneSharedString(4 << 20)));
+    }
+    const QString database = m_folder->file(Schema::MainFile);
+    const qint64 sizeBefore = QFileInfo(database).size();
     const QString before = answers();
-    const Run r = run({ "import-xlsx", "--code", code, file });
+    const Run r = run(QStringList { "import-xlsx", "--code", code } + flags + QStringList { file });
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    // A workbook of a few kilobytes changes the database by a few at most.
+    QVERIFY2(
+        QFileInfo(database).size() - sizeBefore <= 16 * 1024, qPrintable(QString::number(QFileInfo(database).size())));
     if (status != 0) {
         QCOMPARE(answers(), before); // nothing written
         return;
     }
     const QStringList first = answers().section('|', 0, 0).split(',');
+    if (flags.contains("--blank-stored")) {
+        QCOMPARE(
+            answers(), QStringList(187, QString()).mid(0, 100).join(',') + '|' + QStringList(87, QString()).join(','));
+        return;
+    }
     QCOMPARE(first.value(0), QStringLiteral("1"));
     QCOMPARE(first.value(1), QStringLiteral("2")); // " 2 "
-    QCOMPARE(first.value(2), QStringLiteral("x"));
+    QCOMPARE(first.value(2), QString()); // "x": stored as unanswered
     QCOMPARE(first.value(3), QString());
+    QCOMPARE(first.value(4), QString()); // 2.5
+    QCOMPARE(first.value(6), QStringLiteral("2")); // "۲"
     QCOMPARE(answers().section('|', 1).split(',').value(86), QStringLiteral("1")); // item 187
 }
 
@@ -148,6 +189,42 @@ void TestImportCli::importItems()
         QVERIFY(r.out.startsWith(QStringLiteral("187 items change")));
     else
         QVERIFY(r.err.contains(QStringLiteral("سوال در فايل نيست: 187")));
+}
+
+// An item text import cannot fill the database either: a workbook whose
+// cells share one long text is refused with the cell named.
+void TestImportCli::importItemsCapsTexts()
+{
+    QByteArray rows = "<row r=\"1\">";
+    int column = 0;
+    for (const char *name : { "id", "QUS", "A", "B", "C" })
+        rows += "<c r=\"" + Workbook::columnName(++column).toLatin1() + "1\" t=\"inlineStr\"><is><t>" + name
+            + "</t></is></c>";
+    rows += "</row>";
+    for (int item = 1; item <= Schema::ItemCount; ++item) {
+        const QByteArray r = QByteArray::number(item + 1);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + QByteArray::number(item) + "</v></c>";
+        for (const char *c : { "B", "C", "D", "E" })
+            rows += QByteArray("<c r=\"") + c + r + "\" t=\"s\"><v>0</v></c>";
+        rows += "</row>";
+    }
+    // The first worksheet of libreoffice.xlsx ("Notes") is the one read.
+    const QByteArray base = WorkbookFixtures::readFile(path("libreoffice.xlsx"));
+    const QByteArray book = WorkbookFixtures::withPart(
+        WorkbookFixtures::withPart(base, QStringLiteral("xl/worksheets/sheet1.xml"),
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows
+                + "</sheetData></worksheet>"),
+        QStringLiteral("xl/sharedStrings.xml"),
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" + QByteArray(2 << 20, 'q')
+            + "</t></si></sst>");
+    QVERIFY(book.size() < 32 * 1024);
+    const QString file = m_folder->file(QStringLiteral("items-shared.xlsx"));
+    QVERIFY(WorkbookFixtures::writeFile(file, book));
+    const qint64 sizeBefore = QFileInfo(m_folder->file(Schema::MainFile)).size();
+    const Run r = run({ "import-items", file });
+    QCOMPARE(r.status, 3);
+    QVERIFY2(r.err.contains(QStringLiteral("خانه B2 کارپوشه بيش از 500 نويسه متن دارد")), qPrintable(r.err));
+    QVERIFY(QFileInfo(m_folder->file(Schema::MainFile)).size() - sizeBefore <= 16 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestImportCli)

@@ -5,10 +5,13 @@
 #include "capture/AnswerTemplate.h"
 #include "capture/AnswerWorkbook.h"
 #include "capture/Workbook.h"
+#include "capture/XlsReader.h"
+#include "store/AnswerValue.h"
 #include "store/Schema.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,11 +26,16 @@ class TestWorkbook : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void sameAnswersFromEveryProducer_data();
     void sameAnswersFromEveryProducer();
     void refusedWorkbooks_data();
     void refusedWorkbooks();
     void onlyTheRangeAskedForIsKept();
+    void cellTextIsCapped_data();
+    void cellTextIsCapped();
+    void xlsReaderIsAProgramOfItsOwn_data();
+    void xlsReaderIsAProgramOfItsOwn();
     void firstSheetWhenNoNameIsGiven();
     void templateLayout();
     void templateFilledByOpenpyxl();
@@ -42,6 +50,11 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
+
+void TestWorkbook::initTestCase()
+{
+    WorkbookFixtures::useBuiltXlsReader();
+}
 
 void TestWorkbook::sameAnswersFromEveryProducer_data()
 {
@@ -166,6 +179,145 @@ void TestWorkbook::onlyTheRangeAskedForIsKept()
     QCOMPARE(book.sheet.lastRow(), 3);
 }
 
+void TestWorkbook::cellTextIsCapped_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("file"); // a fixture, when content is empty
+    QTest::addColumn<QString>("cell"); // refused for its length; empty: read
+    QTest::addColumn<Workbook::Error>("error");
+    using E = Workbook::Error;
+    const QByteArray good = WorkbookFixtures::readFile(path("libreoffice.xlsx"));
+    const QString sheet = QStringLiteral("xl/worksheets/sheet2.xml");
+    auto withCells = [&](const QByteArray &rows) {
+        return WorkbookFixtures::withPart(good, sheet,
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"3\"><c r=\"Z3\" t=\"inlineStr\"><is><t>Pallora</t></is></c></row>"
+                + rows + "</sheetData></worksheet>");
+    };
+    const QByteArray longText = QByteArray(65, 'x');
+    // 9 KB on disk, 4 MB of text in every answer cell.
+    const QByteArray shared = WorkbookFixtures::oneSharedString(4 << 20);
+    QVERIFY(shared.size() < 16 * 1024);
+    QTest::newRow("one shared string of 4 MB in every answer") << shared << QString() << "F2" << E::CellTooLong;
+    QTest::newRow("shared string at the limit") << WorkbookFixtures::oneSharedString(64) << QString() << "" << E::None;
+    QTest::newRow("inline string over the limit")
+        << withCells("<row r=\"6\"><c r=\"F6\" t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>") << QString()
+        << "F6" << E::CellTooLong;
+    QTest::newRow("rich text runs over the limit together")
+        << withCells("<row r=\"6\"><c r=\"F6\" t=\"inlineStr\"><is><r><t>" + QByteArray(40, 'x') + "</t></r><r><t>"
+               + QByteArray(40, 'y') + "</t></r></is></c></row>")
+        << QString() << "F6" << E::CellTooLong;
+    QTest::newRow("formula text over the limit")
+        << withCells("<row r=\"9\"><c r=\"F9\" t=\"str\"><f>REPT(\"x\",65)</f><v>" + longText + "</v></c></row>")
+        << QString() << "F9" << E::CellTooLong;
+    QTest::newRow("long text beyond the columns read") << withCells(
+        "<row r=\"6\"><c r=\"AB6\" t=\"inlineStr\"><is><t>" + QByteArray(100000, 'x') + "</t></is></c></row>")
+                                                       << QString() << "" << E::None;
+    QTest::newRow("long text below the rows read")
+        << withCells("<row r=\"400\"><c r=\"F400\" t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>")
+        << QString() << "" << E::None;
+    QTest::newRow("xls with a long text") << QByteArray() << "long-cell.xls"
+                                          << "F5" << E::CellTooLong;
+    // Row numbers past the last row: refused, never counted on from.
+    QTest::newRow("row number of 2147483647")
+        << withCells("<row r=\"2147483647\"><c t=\"inlineStr\"><is><t>x</t></is></c></row><row><c/></row>") << QString()
+        << "" << E::Damaged;
+    QTest::newRow("row after the last row")
+        << withCells("<row r=\"1048576\"><c/></row><row><c/></row>") << QString() << "" << E::Damaged;
+    QTest::newRow("row number that is no number")
+        << withCells("<row r=\"x\"><c/></row>") << QString() << "" << E::Damaged;
+}
+
+// A cell's text is capped before it is resolved or kept: the workbook is
+// refused with the cell named, whatever the cell's text would cost.
+void TestWorkbook::cellTextIsCapped()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, file);
+    QFETCH(QString, cell);
+    QFETCH(Workbook::Error, error);
+    QString p = path(file);
+    if (file.isEmpty()) {
+        p = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".xlsx");
+        QVERIFY(WorkbookFixtures::writeFile(p, content));
+    }
+    const AnswerWorkbook::Reading r = AnswerWorkbook::read(p);
+    if (error == Workbook::Error::None) {
+        QCOMPARE(r.outcome, AnswerWorkbook::Outcome::Read);
+        return;
+    }
+    QCOMPARE(r.outcome,
+        error == Workbook::Error::CellTooLong ? AnswerWorkbook::Outcome::CellTooLong
+                                              : AnswerWorkbook::Outcome::Unreadable);
+    QVERIFY(r.cells.isEmpty());
+    QCOMPARE(r.cell, cell);
+    if (!cell.isEmpty())
+        QVERIFY2(r.detail.contains(cell), qPrintable(r.detail));
+    Workbook::Range keep;
+    keep.rows = 188;
+    keep.columns = 26;
+    keep.maxText = AnswerWorkbook::MaxCellText;
+    const Workbook::Result book = Workbook::read(p, AnswerWorkbook::SheetName, keep);
+    QCOMPARE(book.error, error);
+    QCOMPARE(book.cell, cell);
+    QCOMPARE(book.sheet.cells().size(), 0);
+}
+
+void TestWorkbook::xlsReaderIsAProgramOfItsOwn_data()
+{
+    QTest::addColumn<QByteArray>("script"); // the reader's stand-in; empty: none there
+    QTest::addColumn<Workbook::Error>("error");
+    QTest::addColumn<QString>("cell");
+    using E = Workbook::Error;
+    QTest::newRow("not there") << QByteArray() << E::Damaged << QString();
+    QTest::newRow("says nothing") << QByteArray("exit 0") << E::Damaged << QString();
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << E::Damaged << QString();
+    QTest::newRow("breaks the protocol") << QByteArray("printf 'pallora-xls 1\ntext 1 1 999999\nabc\nend\n'")
+                                         << E::Damaged << QString();
+    QTest::newRow("a cell outside the sheet")
+        << QByteArray("printf 'pallora-xls 1\nint 0 1 3\nend\n'") << E::Damaged << QString();
+    QTest::newRow("never ends") << QByteArray("exec sleep 60") << E::Damaged << QString();
+    QTest::newRow("talks without end") << QByteArray("exec yes 'int 1 1 3'") << E::TooLarge << QString();
+    QTest::newRow("a text too long") << QByteArray("printf 'pallora-xls 1\nsheet 7\nPallora\nlong 12 6\nend\n'")
+                                     << E::CellTooLong << "F12";
+    QTest::newRow("a workbook") << QByteArray("printf 'pallora-xls 1\nsheet 7\nPallora\ntext 3 26 7\nPallora\n"
+                                              "int 2 6 3\nnum 3 6 2.5\nend\n'")
+                                << E::None << QString();
+}
+
+// FreeXL runs in the reader program, started anew for every .xls: whatever
+// that program does, the reading ends in time with a bounded answer.
+void TestWorkbook::xlsReaderIsAProgramOfItsOwn()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(Workbook::Error, error);
+    QFETCH(QString, cell);
+    const QString reader = m_dir.filePath(QStringLiteral("reader-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    if (!script.isEmpty())
+        QVERIFY(WorkbookFixtures::writeFile(reader, "#!/bin/sh\n" + script + "\n")
+            && QFile::setPermissions(reader, QFile::ReadOwner | QFile::ExeOwner));
+    Workbook::setXlsReaderProgram(script.isEmpty() ? m_dir.filePath("missing-reader") : reader);
+    QElapsedTimer clock;
+    clock.start();
+    const Workbook::Result r = Workbook::read(path("libreoffice.xls"), AnswerWorkbook::SheetName);
+    WorkbookFixtures::useBuiltXlsReader();
+    // A reader that talks without end is stopped at the size limit, or at
+    // the time limit when the machine is slow (the sanitizers' build).
+    const bool stopped = error == Workbook::Error::TooLarge && r.error == Workbook::Error::Damaged
+        && r.detail.contains(QLatin1String("took too long"));
+    QVERIFY2(r.error == error || stopped, qPrintable(r.detail));
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(r.cell, cell);
+    if (error == Workbook::Error::None) {
+        QCOMPARE(r.sheet.name, QStringLiteral("Pallora"));
+        QCOMPARE(r.sheet.text(QStringLiteral("Z3")), QStringLiteral("Pallora"));
+        QCOMPARE(r.sheet.text(QStringLiteral("F2")), QStringLiteral("3"));
+        QCOMPARE(r.sheet.text(QStringLiteral("F3")), QStringLiteral("2.5"));
+    } else {
+        QCOMPARE(r.sheet.cells().size(), 0);
+    }
+}
+
 void TestWorkbook::firstSheetWhenNoNameIsGiven()
 {
     const Workbook::Result book = Workbook::read(path("excel-style.xlsx"), QString());
@@ -193,6 +345,16 @@ void TestWorkbook::templateLayout()
     const AnswerWorkbook::Reading r = AnswerWorkbook::read(file);
     QCOMPARE(r.outcome, AnswerWorkbook::Outcome::Read);
     QCOMPARE(AnswerWorkbook::summarize(r.cells).empty.size(), Schema::ItemCount);
+    // The key names the letters first, then the digits of the stored
+    // coding, in the words of the answer sheet's key help; the answer cells
+    // offer the letters.
+    for (int choice = 0; choice < 3; ++choice)
+        QCOMPARE(book.sheet.text(choice + 2, 8), AnswerValue::keyLine(choice, AnswerValue::Digits::Stored));
+    QByteArray sheetXml;
+    for (const auto &part : WorkbookFixtures::unzip(WorkbookFixtures::readFile(file)))
+        if (part.first.endsWith(QLatin1String("sheet1.xml")))
+            sheetXml = part.second;
+    QVERIFY(sheetXml.contains(QStringLiteral("sqref=\"F2:F188\"><formula1>\"الف,ب,ج\"</formula1>").toUtf8()));
 }
 
 // A clerk fills the program's template with another program and saves it.
@@ -313,14 +475,20 @@ void TestWorkbook::storedTextAndSummary_data()
                                    << "1" << 0;
     QTest::newRow("Arabic-Indic digit") << "٣"
                                         << "3" << 0;
-    QTest::newRow("letter") << "x"
-                            << "x" << 2;
+    QTest::newRow("letter الف") << "الف"
+                                << "3" << 0;
+    QTest::newRow("letter ج with blanks") << " ج "
+                                          << "1" << 0;
+    QTest::newRow("x") << "x"
+                       << "" << 2;
     QTest::newRow("4") << "4"
-                       << "4" << 2;
+                       << "" << 2;
+    QTest::newRow("TRUE") << "TRUE"
+                          << "" << 2;
     QTest::newRow("fraction") << "2.5"
-                              << "2.5" << 2;
+                              << "" << 2;
     QTest::newRow("Persian digits in text") << "الف۲"
-                                            << "الف۲" << 2;
+                                            << "" << 2;
     QTest::newRow("empty") << ""
                            << "" << 1;
     QTest::newRow("blanks only") << "   "

@@ -51,6 +51,7 @@ void quietSeeks(QtMsgType type, const QMessageLogContext &context, const QString
 void TestWorkbookFuzz::initTestCase()
 {
     g_previous = qInstallMessageHandler(quietSeeks);
+    WorkbookFixtures::useBuiltXlsReader();
     for (const char *name : { "openpyxl.xlsx", "libreoffice.xlsx", "excel-style.xlsx" })
         m_seeds << WorkbookFixtures::readFile(WorkbookFixtures::path(QString::fromLatin1(name)));
     m_seeds << AnswerTemplate::build();

@@ -1,38 +1,79 @@
 #include "LocalHttpServer.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-LocalHttpServer::LocalHttpServer(QObject *parent)
-    : QObject(parent)
+namespace
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            auto *received = new QByteArray;
-            connect(socket, &QObject::destroyed, [received] { delete received; });
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
-                received->append(socket->readAll());
-                const qsizetype end = received->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                const QByteArray request = received->left(end + 4);
-                received->clear();
-                serve(socket, request);
-            });
-        }
-    });
+QByteArray tlsFile(const char *name)
+{
+    QFile f(QStringLiteral(PALLORA_TLS_DIR "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+LocalHttpServer::LocalHttpServer(Security security, QObject *parent)
+    : QObject(parent)
+    , m_security(security)
+{
+    if (security == Security::Tls) {
+        auto *tls = new QSslServer;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(tlsFile("server.pem")));
+        config.setPrivateKey(QSslKey(tlsFile("server.key"), QSsl::Ec));
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        tls->setSslConfiguration(config);
+        // Sockets are handed out once their handshake is done.
+        connect(tls, &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::accept);
+        m_server.reset(tls);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LocalHttpServer::accept);
+}
+
+LocalHttpServer::~LocalHttpServer() = default;
+
+void LocalHttpServer::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto *received = new QByteArray;
+        connect(socket, &QObject::destroyed, [received] { delete received; });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
+            received->append(socket->readAll());
+            const qsizetype end = received->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray request = received->left(end + 4);
+            received->clear();
+            serve(socket, request);
+        });
+        if (socket->bytesAvailable() > 0)
+            emit socket->readyRead();
+    }
 }
 
 bool LocalHttpServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost);
+    return m_server->listen(QHostAddress::LocalHost);
 }
 
 QUrl LocalHttpServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(m_security == Security::Tls ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(m_server->serverPort())
+                    .arg(path));
+}
+
+QList<QSslCertificate> LocalHttpServer::authority()
+{
+    return QSslCertificate::fromData(tlsFile("ca.pem"));
 }
 
 LocalHttpServer::Response LocalHttpServer::answer(

@@ -2,18 +2,27 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
-#include <QTcpServer>
+#include <QSslCertificate>
 #include <QUrl>
+#include <memory>
 
-// An HTTP server on 127.0.0.1 for the tests: every path answers with a
-// scripted response, sent as raw bytes, so that broken answers (a bare line
-// break, a body shorter than its length, a closed connection) can be
-// scripted too.
+class QTcpServer;
+class QTcpSocket;
+
+// An HTTPS server on 127.0.0.1 for the tests (or a plain HTTP one, to show
+// that the program refuses it): every path answers with a scripted
+// response, sent as raw bytes, so that broken answers (a bare line break, a
+// body shorter than its length, a closed connection) can be scripted too.
+// Its certificate is signed by the tests' own authority (tls/), which the
+// program trusts only where a test hands authority() in.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
 public:
+    enum class Security { Tls, Plain };
+
     struct Response {
         QByteArray head; // status line and headers, up to and including the blank line
         QByteArray body;
@@ -24,9 +33,13 @@ public:
         QByteArray basicAuth; // "user:password": without it a 401 challenge
     };
 
-    explicit LocalHttpServer(QObject *parent = nullptr);
+    explicit LocalHttpServer(Security security = Security::Tls, QObject *parent = nullptr);
+    ~LocalHttpServer() override;
     bool listen();
-    QUrl url(const QString &path = QString()) const;
+    QUrl url(const QString &path = QString()) const; // https://127.0.0.1:port/path (http:// when Plain)
+
+    // The authority that signed the server's certificate.
+    static QList<QSslCertificate> authority();
 
     void route(const QString &path, const Response &response) { m_routes.insert(path, response); }
 
@@ -41,6 +54,9 @@ public:
 private:
     void serve(QTcpSocket *socket, const QByteArray &request);
 
-    QTcpServer m_server;
+    void accept();
+
+    Security m_security;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Response> m_routes;
 };

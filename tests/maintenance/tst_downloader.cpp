@@ -27,6 +27,8 @@ private slots:
     void credentials_data();
     void credentials();
     void silentServerTimesOut();
+    void onlyOverHttps_data();
+    void onlyOverHttps();
 
 private:
     struct Run {
@@ -87,6 +89,8 @@ void TestDownloader::fileName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("installer") << "http://vendor.example/Soft/Pallora/setup-Pallora.exe"
                                << "setup-Pallora.exe";
+    QTest::newRow("package") << "https://vendor.example/Soft/Pallora/pallora_3.4_amd64.deb"
+                             << "pallora_3.4_amd64.deb";
     QTest::newRow("https") << "https://vendor.example/Soft/Pallora/setup-Pallora.exe"
                            << "setup-Pallora.exe";
     QTest::newRow("no point in the last segment") << "http://vendor.example/Soft/setup"
@@ -176,7 +180,7 @@ void TestDownloader::answers()
     r.sendBody = sendBody;
     m_server->route(QStringLiteral("/setup-Pallora.exe"), r);
 
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     const Run run = download(d);
     QCOMPARE(run.events, QStringList { "Getting file information" });
     for (QString &e : errors)
@@ -201,7 +205,7 @@ void TestDownloader::answers()
 void TestDownloader::wholePiecesReachHundred()
 {
     m_server->route(QStringLiteral("/setup-Pallora.exe"), LocalHttpServer::answer(200, bytes(4 * 1024)));
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     const Run run = download(d);
     QVERIFY(run.returned);
     QCOMPARE(run.progress, (QStringList { "25", "50", "75", "100" }));
@@ -213,7 +217,7 @@ void TestDownloader::percentRoundsHalvesToEven()
 {
     // 200 pieces: piece k is k / 2 percent.
     m_server->route(QStringLiteral("/setup-Pallora.exe"), LocalHttpServer::answer(200, bytes(200 * 1024)));
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     const Run run = download(d);
     QVERIFY(run.returned);
     QCOMPARE(run.progress.mid(0, 6), (QStringList { "0", "1", "2", "2", "2", "3" }));
@@ -242,7 +246,7 @@ void TestDownloader::existingFileReplacedWholeOrKept()
     shortBody.sendBody = 500;
     m_server->route(QStringLiteral("/short.exe"), shortBody);
     m_server->route(QStringLiteral("/setup-Pallora.exe"), LocalHttpServer::answer(200, body));
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     QVERIFY(!download(d, QStringLiteral("/short.exe")).returned);
     QCOMPARE(content(), older);
 
@@ -267,7 +271,7 @@ void TestDownloader::cancelMidwayLeavesNothing()
     slow.pieceSize = 4096;
     slow.pieceDelayMs = 5;
     m_server->route(QStringLiteral("/setup-Pallora.exe"), slow);
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     bool sawPartial = false;
     connect(&d, &FileDownloader::DownloadProgress, this, [&](const QString &p) {
         if (p.toInt() >= 10 && d.isRunning()) {
@@ -287,7 +291,7 @@ void TestDownloader::cancelMidwayLeavesNothing()
 void TestDownloader::notEnoughSpaceWritesNothing()
 {
     m_server->route(QStringLiteral("/setup-Pallora.exe"), LocalHttpServer::answer(200, bytes(5000)));
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     QString askedFor;
     d.setFreeSpaceProbe([&](const QString &folder) {
         askedFor = folder;
@@ -311,7 +315,7 @@ void TestDownloader::unwritableFolder()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     m_server->route(QStringLiteral("/setup-Pallora.exe"), LocalHttpServer::answer(200, bytes(5000)));
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     const Run run = download(d);
     QVERIFY(!run.returned);
     QCOMPARE(run.errors.size(), 1);
@@ -336,7 +340,7 @@ void TestDownloader::credentials()
     LocalHttpServer::Response r = LocalHttpServer::answer(200, bytes(2000));
     r.basicAuth = "clinic:s3cret";
     m_server->route(QStringLiteral("/setup-Pallora.exe"), r);
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     QStringList errors;
     connect(&d, &FileDownloader::DownloadErrors, this, [&](const QString &e) { errors << e; });
     QVERIFY(d.DownloadFile(m_server->url(QStringLiteral("/setup-Pallora.exe")).toString(), destination(),
@@ -351,7 +355,7 @@ void TestDownloader::silentServerTimesOut()
     LocalHttpServer::Response silent;
     silent.hang = true;
     m_server->route(QStringLiteral("/setup-Pallora.exe"), silent);
-    FileDownloader d;
+    FileDownloader d(nullptr, LocalHttpServer::authority());
     d.setTransferTimeout(300);
     QElapsedTimer clock;
     clock.start();
@@ -360,6 +364,38 @@ void TestDownloader::silentServerTimesOut()
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(run.complete, 0);
     QVERIFY(!QFileInfo::exists(destination()));
+}
+
+void TestDownloader::onlyOverHttps_data()
+{
+    QTest::addColumn<bool>("plain"); // a plain http server
+    QTest::addColumn<bool>("trusted"); // its certificate's authority handed in
+    QTest::addColumn<QString>("error"); // the start of it; "%URL%": the address
+    QTest::newRow("plain http") << true << true << "Error: %URL% is not a secure (https) address occurred.";
+    QTest::newRow("certificate of an authority not trusted") << false << false << "Error: ";
+}
+
+// Anyone on the path of a plain connection could hand over another file and
+// its checksum: nothing is asked of an address that is not https, and a
+// server whose certificate is not trusted gets no request through.
+void TestDownloader::onlyOverHttps()
+{
+    QFETCH(bool, plain);
+    QFETCH(bool, trusted);
+    QFETCH(QString, error);
+    LocalHttpServer server(plain ? LocalHttpServer::Security::Plain : LocalHttpServer::Security::Tls);
+    QVERIFY(server.listen());
+    server.route(QStringLiteral("/setup-Pallora.exe"), LocalHttpServer::answer(200, bytes(3000)));
+    FileDownloader d(nullptr, trusted ? LocalHttpServer::authority() : SecureGet::Authorities());
+    QStringList errors;
+    connect(&d, &FileDownloader::DownloadErrors, this, [&](const QString &e) { errors << e; });
+    const QString url = server.url(QStringLiteral("/setup-Pallora.exe")).toString();
+    QVERIFY(!d.DownloadFile(url, destination()) || !errors.isEmpty());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QString(error).replace(QLatin1String("%URL%"), url)), qPrintable(errors[0]));
+    QVERIFY(server.requests.isEmpty());
+    QVERIFY(!QFileInfo::exists(destination()));
+    QCOMPARE(leftovers(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDownloader)

@@ -6,6 +6,8 @@
 #include "maintenance/FrmUpdate.h"
 #include "maintenance/ProgramEnd.h"
 #include "maintenance/Progress.h"
+#include "maintenance/ReleaseInfo.h"
+#include "maintenance/SystemInstaller.h"
 #include "store/DataFolder.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
@@ -16,9 +18,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <memory>
 
 // The update window, the download window and the main window's automatic
-// check, against a server on 127.0.0.1.
+// check, against an https server on 127.0.0.1 (whose certificate's
+// authority the windows are handed; the program trusts only the system's).
 class TestUpdateWindows : public QObject
 {
     Q_OBJECT
@@ -36,18 +40,25 @@ private slots:
     void personChecksFromTheMainWindow_data();
     void personChecksFromTheMainWindow();
     void downloadWindowLayout();
-    void downloadVerifiedAndStarted();
+    void packageVerifiedAndInstalled();
     void downloadRefused_data();
     void downloadRefused();
-    void nothingSentDoesNotStartAnEarlierInstaller();
+    void nothingSentDoesNotInstallAnEarlierPackage();
     void leavingADownload_data();
     void leavingADownload();
+    void siteOverPlainHttp();
+    void packageHandedToTheSystem_data();
+    void packageHandedToTheSystem();
 
 private:
     void configureVendor(bool withSite = true);
     void serveVersion(const QByteArray &content);
     void serveInstaller(const QByteArray &body, int pieceSize = 0, int delayMs = 0);
     VendorLinks links() const { return VendorLinks::load(DataFolder::current()); }
+    // The version file announcing release 34 with the package `body` for
+    // this machine (a checksum of empty: none published).
+    static ReleaseInfo::VersionFile release(const QByteArray &checksum);
+    Progress *download(const ReleaseInfo::VersionFile &file, SystemInstaller installer);
     template <typename T = QWidget> static T *child(QWidget *w, const char *name)
     {
         return w->findChild<T *>(QLatin1String(name));
@@ -56,13 +67,44 @@ private:
     LocalHttpServer *m_server = nullptr;
     TestDataFolder *m_data = nullptr;
     int m_ended = 0;
+    std::unique_ptr<Progress> m_download;
 };
 
-static const QByteArray Installer = QByteArray(6000, 'i') + "end of installer";
+static const QByteArray Installer = QByteArray(6000, 'i') + "end of package";
+static const QString Package = QStringLiteral("pallora_3.4_amd64.deb");
+static const QString PackagePath = QStringLiteral("/Soft/Pallora/pallora_3.4_amd64.deb");
 
 static QByteArray sha(const QByteArray &b)
 {
     return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+}
+
+// Debian on amd64, whatever machine runs the test.
+static ReleaseInfo::Platform debian()
+{
+    ReleaseInfo::Platform p;
+    p.debian = true;
+    p.architecture = QStringLiteral("amd64");
+    return p;
+}
+
+// The version file: the release, the Windows installer's checksum, the
+// package for this machine.
+static QByteArray versionFile(const QByteArray &packageChecksum)
+{
+    return "34\n" + sha("setup") + "\ndeb " + ReleaseInfo::Platform::current().architecture.toLatin1() + ' '
+        + Package.toLatin1() + ' ' + packageChecksum + "\n";
+}
+
+// A package installer that installs (exit 0) and records what it was asked.
+static SystemInstaller installing(QStringList *ran, int exitCode = 0, bool polkit = true)
+{
+    return SystemInstaller(
+        [ran, exitCode](const QString &program, const QStringList &args) {
+            *ran << program + ' ' + args.join(' ');
+            return exitCode;
+        },
+        [polkit](const QString &name) { return polkit ? QStringLiteral("/usr/bin/") + name : QString(); });
 }
 
 void TestUpdateWindows::init()
@@ -76,6 +118,7 @@ void TestUpdateWindows::init()
 
 void TestUpdateWindows::cleanup()
 {
+    m_download.reset();
     ProgramEnd::setHandler({});
     delete m_data;
     delete m_server;
@@ -100,13 +143,27 @@ void TestUpdateWindows::serveInstaller(const QByteArray &body, int pieceSize, in
     LocalHttpServer::Response r = LocalHttpServer::answer(200, body);
     r.pieceSize = pieceSize;
     r.pieceDelayMs = delayMs;
-    m_server->route(QStringLiteral("/Soft/Pallora/setup-Pallora.exe"), r);
+    m_server->route(PackagePath, r);
+}
+
+ReleaseInfo::VersionFile TestUpdateWindows::release(const QByteArray &checksum)
+{
+    QByteArray text = "34\n" + sha("setup") + "\n";
+    if (!checksum.isEmpty())
+        text += "deb amd64 " + Package.toLatin1() + ' ' + checksum + "\n";
+    return ReleaseInfo::parse(text);
+}
+
+Progress *TestUpdateWindows::download(const ReleaseInfo::VersionFile &file, SystemInstaller installer)
+{
+    m_download = std::make_unique<Progress>(links(), file, installer, nullptr, LocalHttpServer::authority(), debian());
+    return m_download.get();
 }
 
 void TestUpdateWindows::updateWindowLayout()
 {
     configureVendor();
-    FrmUpdate w(links());
+    FrmUpdate w(links(), {}, nullptr, LocalHttpServer::authority());
     QCOMPARE(w.windowTitle(), QStringLiteral("Pallora 3.3"));
     QCOMPARE(w.size(), QSize(363, 205));
     QCOMPARE(w.pos(), QPoint(272, 183));
@@ -132,7 +189,7 @@ void TestUpdateWindows::manualCheck_data()
     QTest::addColumn<QByteArray>("version"); // "404": the file is missing
     QTest::addColumn<QString>("told"); // empty: the download window is next
     const QString latest = QStringLiteral("شما آخرين ورژن نرم افزار را داريد  ");
-    QTest::newRow("34, with its checksum") << "34\n" + sha(Installer) << QString();
+    QTest::newRow("34, with its package") << versionFile(sha(Installer)) << QString();
     QTest::newRow("34 and text") << QByteArray("34 is out") << QString();
     QTest::newRow("33") << QByteArray("33") << latest;
     QTest::newRow("3.4") << QByteArray("3.4") << latest;
@@ -149,7 +206,7 @@ void TestUpdateWindows::manualCheck()
     if (version != "404")
         serveVersion(version);
     PromptRecorder prompts;
-    FrmUpdate w(links());
+    FrmUpdate w(links(), {}, nullptr, LocalHttpServer::authority());
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "Command1"), Qt::LeftButton);
     // The window is not blocked while the file is read.
@@ -162,7 +219,8 @@ void TestUpdateWindows::manualCheck()
         QVERIFY(!w.isVisible());
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(w.release().file.release, 34.0);
-        QCOMPARE(w.release().file.sha256, version.contains('\n') ? sha(Installer) : QByteArray());
+        QCOMPARE(w.release().file.sha256, version.contains('\n') ? sha("setup") : QByteArray());
+        QCOMPARE(w.release().file.packages.size(), version.contains('\n') ? 1 : 0);
     } else {
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].title, QStringLiteral("پيام"));
@@ -192,7 +250,8 @@ void TestUpdateWindows::nothingToAsk()
     configureVendor(configured);
     serveVersion("34");
     PromptRecorder prompts;
-    FrmUpdate w(links(), [online](const QUrl &) { return online; });
+    FrmUpdate w(
+        links(), [online](const QUrl &) { return online; }, nullptr, LocalHttpServer::authority());
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "Command1"), Qt::LeftButton);
     QCOMPARE(prompts.messages.size(), 1);
@@ -211,7 +270,7 @@ void TestUpdateWindows::escStopsARunningCheck()
     silent.hang = true;
     m_server->route(QStringLiteral("/Soft/Pallora/LastVersion.txt"), silent);
     PromptRecorder prompts;
-    FrmUpdate w(links());
+    FrmUpdate w(links(), {}, nullptr, LocalHttpServer::authority());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(child<QPushButton>(&w, "Command1"), Qt::LeftButton);
@@ -245,7 +304,7 @@ void TestUpdateWindows::automaticCheck()
     configureVendor(configured);
     serveVersion(version);
     PromptRecorder prompts;
-    Frm1 w;
+    Frm1 w({}, nullptr, LocalHttpServer::authority());
     w.show();
     auto *timer = child<QTimer>(&w, "Timer3");
     QVERIFY(timer);
@@ -283,7 +342,7 @@ void TestUpdateWindows::automaticCheck()
 void TestUpdateWindows::personChecksFromTheMainWindow_data()
 {
     QTest::addColumn<QByteArray>("version");
-    QTest::newRow("a newer release") << "34\n" + sha(Installer);
+    QTest::newRow("a newer release") << versionFile(sha(Installer));
     QTest::newRow("the latest release") << QByteArray("33");
 }
 
@@ -296,7 +355,7 @@ void TestUpdateWindows::personChecksFromTheMainWindow()
     configureVendor();
     serveVersion(version);
     const bool newer = version.startsWith("34");
-    Frm1 main;
+    Frm1 main({}, nullptr, LocalHttpServer::authority());
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     ModalDriver driver;
@@ -323,7 +382,8 @@ void TestUpdateWindows::personChecksFromTheMainWindow()
     QVERIFY(main.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     if (newer) {
-        QCOMPARE(downloadAddress, m_server->url(QStringLiteral("/Soft/Pallora/setup-Pallora.exe")).toString());
+        if (ReleaseInfo::Platform::current().debian)
+            QCOMPARE(downloadAddress, m_server->url(PackagePath).toString());
         QVERIFY(driver.boxes.isEmpty());
     } else {
         QCOMPARE(driver.boxes.size(), 1);
@@ -335,7 +395,8 @@ void TestUpdateWindows::personChecksFromTheMainWindow()
 void TestUpdateWindows::downloadWindowLayout()
 {
     configureVendor();
-    Progress w(links(), sha(Installer), [](const QString &) { return true; });
+    QStringList ran;
+    Progress &w = *download(release(sha(Installer)), installing(&ran));
     QCOMPARE(w.windowTitle(), QStringLiteral("Downloading File ... "));
     QCOMPARE(w.size(), QSize(560, 193));
     QCOMPARE(w.pos(), QPoint(165, 201));
@@ -344,136 +405,141 @@ void TestUpdateWindows::downloadWindowLayout()
     QCOMPARE(child<QLabel>(&w, "SkinLabel1")->text(), QStringLiteral("Pallora"));
     QCOMPARE(child<QLabel>(&w, "Label3")->text(), QStringLiteral("sales@vendor.example"));
     QCOMPARE(child<QLabel>(&w, "SkinLabel2")->text(), QStringLiteral("0%"));
+    // What is fetched, of which release.
+    QCOMPARE(child<QLabel>(&w, "LblFetch")->text(),
+        QStringLiteral("دريافت انتشار 34: بسته pallora_3.4_amd64.deb\nپس از بررسي کد کنترل (SHA-256)، با نصب کننده "
+                       "بسته هاي سيستم نصب مي شود."));
     auto *address = child<QLineEdit>(&w, "Text");
     QVERIFY(address->isHidden());
     QVERIFY(child(&w, "Label4")->isHidden());
-    QCOMPARE(address->text(), m_server->url(QStringLiteral("/Soft/Pallora/setup-Pallora.exe")).toString());
-    QCOMPARE(w.destination(), m_data->file(QStringLiteral("setup-Pallora.exe")));
+    QCOMPARE(address->text(), m_server->url(PackagePath).toString());
+    QCOMPARE(w.destination(), m_data->file(Package));
     auto *bar = child<QProgressBar>(&w, "ProgressBar");
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 100);
+    for (QWidget *c : w.findChildren<QWidget *>())
+        if (!c->isHidden() && c->parentWidget() == &w)
+            QVERIFY2(w.rect().contains(c->geometry()), qPrintable(c->objectName()));
 }
 
 // Real boxes: the success box is answered with Enter; only then does the
-// installer start and the program end.
-void TestUpdateWindows::downloadVerifiedAndStarted()
+// package go to the system's installer, and the program ends once it is in.
+void TestUpdateWindows::packageVerifiedAndInstalled()
 {
     QVERIFY(!Prompts::hook());
     configureVendor();
     serveInstaller(Installer);
-    // An older installer is replaced whole.
-    QFile older(m_data->file(QStringLiteral("setup-Pallora.exe")));
+    // An older download is replaced whole.
+    QFile older(m_data->file(Package));
     QVERIFY(older.open(QIODevice::WriteOnly));
     older.write(QByteArray(50000, 'o'));
     older.close();
-    QStringList started;
-    int endedWhenStarted = -1;
-    Progress w(links(), sha(Installer), [&](const QString &path) {
-        endedWhenStarted = m_ended;
-        return started << path, true;
-    });
+    QStringList ran;
+    int endedWhenRun = -1;
+    SystemInstaller installer(
+        [&](const QString &program, const QStringList &args) {
+            endedWhenRun = m_ended;
+            ran << program + ' ' + args.join(' ');
+            return 0;
+        },
+        [](const QString &name) { return QStringLiteral("/usr/bin/") + name; });
+    Progress &w = *download(release(sha(Installer)), installer);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     ModalDriver driver;
-    bool startedBeforeAnswer = true;
+    bool ranBeforeAnswer = true;
     driver.then([&](QWidget *box) {
-        startedBeforeAnswer = !started.isEmpty();
+        ranBeforeAnswer = !ran.isEmpty();
         QTest::keyClick(box, Qt::Key_Return);
     });
+    driver.then([&](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
     QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
     QVERIFY(driver.done());
-    QVERIFY(!startedBeforeAnswer);
-    QCOMPARE(driver.boxes.size(), 1);
+    QVERIFY(!ranBeforeAnswer);
+    QCOMPARE(driver.boxes.size(), 2);
     QCOMPARE(driver.boxes[0].title, QStringLiteral("Success"));
     QCOMPARE(driver.boxes[0].text, QStringLiteral("دانلود فايل با موفقيت به پايان رسيد "));
     QCOMPARE(driver.boxes[0].icon, QMessageBox::Information);
-    QCOMPARE(started, QStringList { m_data->file(QStringLiteral("setup-Pallora.exe")) });
-    QCOMPARE(endedWhenStarted, 0);
+    QCOMPARE(driver.boxes[1].text, QStringLiteral("انتشار 34 نصب شد. برنامه بسته مي شود؛ آن را دوباره باز کنيد."));
+    // Handed to the system's installer, by its full path; never run itself.
+    QCOMPARE(ran, QStringList { "/usr/bin/pkexec apt-get install --yes " + m_data->file(Package) });
+    QCOMPARE(endedWhenRun, 0);
     QCOMPARE(m_ended, 1);
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), Installer);
+    QVERIFY(!(QFileInfo(older).permissions() & QFileDevice::ExeOwner));
     QCOMPARE(child<QPushButton>(&w, "cmdUpdate")->text(), QStringLiteral("دانلود"));
 }
 
 void TestUpdateWindows::downloadRefused_data()
 {
     QTest::addColumn<QString>("serve"); // "installer", "missing", "no length"
-    QTest::addColumn<QByteArray>("checksum");
-    QTest::addColumn<bool>("starts"); // the starter's answer
+    QTest::addColumn<QByteArray>("checksum"); // of the package line; empty: no package line
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("requested");
-    QTest::newRow("wrong checksum") << "installer" << sha("another file") << true
-                                    << FileDownloader::checksumMismatchText() << true;
-    QTest::newRow("no checksum published")
-        << "installer" << QByteArray() << true
-        << "کد کنترل (SHA-256) فايل نصب در سايت اعلام نشده است؛ فايل نصب را نمي توان بررسي کرد و دريافت نمي شود."
-        << false;
-    QTest::newRow("404") << "missing" << sha(Installer) << true << "The file, \"%URL%\" was not found!" << true;
-    QTest::newRow("no length") << "no length" << sha(Installer) << true << "سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد."
-                               << true;
-    QTest::newRow("installer does not start")
-        << "installer" << sha(Installer) << false << "برنامه نصب اجرا نشد: %FILE%" << true;
+    QTest::newRow("wrong checksum") << "installer" << sha("another file") << FileDownloader::checksumMismatchText()
+                                    << true;
+    QTest::newRow("no package for this system")
+        << "installer" << QByteArray() << "انتشار 34 براي اين سيستم بسته اي در سايت ندارد." << false;
+    QTest::newRow("404") << "missing" << sha(Installer) << "The file, \"%URL%\" was not found!" << true;
+    QTest::newRow("no length") << "no length" << sha(Installer) << "سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد." << true;
 }
 
-// The installer is started only when it is there and matches its checksum;
-// the program ends only when it started.
+// The package goes to the system only when it is there and matches its
+// checksum; the program ends only when it was installed.
 void TestUpdateWindows::downloadRefused()
 {
     QFETCH(QString, serve);
     QFETCH(QByteArray, checksum);
-    QFETCH(bool, starts);
     QFETCH(QString, told);
     QFETCH(bool, requested);
     configureVendor();
     if (serve == QLatin1String("installer"))
         serveInstaller(Installer);
     else if (serve == QLatin1String("no length"))
-        m_server->route(
-            QStringLiteral("/Soft/Pallora/setup-Pallora.exe"), LocalHttpServer::answer(200, Installer, false));
+        m_server->route(PackagePath, LocalHttpServer::answer(200, Installer, false));
     PromptRecorder prompts;
-    QStringList started;
-    Progress w(links(), checksum, [&](const QString &path) { return started << path, starts; });
+    QStringList ran;
+    Progress &w = *download(release(checksum), installing(&ran));
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
-    const QString file = m_data->file(QStringLiteral("setup-Pallora.exe"));
-    told.replace(QLatin1String("%URL%"), m_server->url(QStringLiteral("/Soft/Pallora/setup-Pallora.exe")).toString());
-    told.replace(QLatin1String("%FILE%"), DataFolder::displayPath(file)); // the path laid out left to right
+    told.replace(QLatin1String("%URL%"), m_server->url(PackagePath).toString());
     QCOMPARE(prompts.messages.last().text, told);
     QCOMPARE(prompts.messages.last().title, QStringLiteral("Error"));
     QCOMPARE(prompts.messages.last().icon, QMessageBox::Critical);
     QCOMPARE(m_server->requests.size(), requested ? 1 : 0);
     QCOMPARE(m_ended, 0);
-    QCOMPARE(started.isEmpty(), starts);
-    QCOMPARE(QFileInfo::exists(file), !starts);
+    QVERIFY(ran.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_data->file(Package)));
     QVERIFY(w.isVisible());
     QCOMPARE(child<QPushButton>(&w, "cmdUpdate")->text(), QStringLiteral("دانلود"));
     QCOMPARE(child<QProgressBar>(&w, "ProgressBar")->value(), 0);
     QCOMPARE(QDir(m_data->path()).entryList({ "*.part" }, QDir::Files), QStringList());
 }
 
-// An answer without a length writes nothing: an installer left in the data
+// An answer without a length writes nothing: a package left in the data
 // folder by an earlier download (or put there by hand) is not the release
-// just announced, and is neither reported as downloaded nor started.
-void TestUpdateWindows::nothingSentDoesNotStartAnEarlierInstaller()
+// just announced, and is neither reported as downloaded nor installed.
+void TestUpdateWindows::nothingSentDoesNotInstallAnEarlierPackage()
 {
     configureVendor();
-    m_server->route(QStringLiteral("/Soft/Pallora/setup-Pallora.exe"), LocalHttpServer::answer(200, Installer, false));
-    const QString file = m_data->file(QStringLiteral("setup-Pallora.exe"));
-    const QByteArray earlier = "an installer of an earlier release";
+    m_server->route(PackagePath, LocalHttpServer::answer(200, Installer, false));
+    const QString file = m_data->file(Package);
+    const QByteArray earlier = "a package of an earlier release";
     QFile older(file);
     QVERIFY(older.open(QIODevice::WriteOnly));
     older.write(earlier);
     older.close();
     PromptRecorder prompts;
-    QStringList started;
-    Progress w(links(), sha(Installer), [&](const QString &path) { return started << path, true; });
+    QStringList ran;
+    Progress &w = *download(release(sha(Installer)), installing(&ran));
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
     QCOMPARE(m_server->requests.size(), 1);
     QCOMPARE(prompts.messages.size(), 1);
     QCOMPARE(prompts.messages[0].text, QStringLiteral("سرور فايلي نفرستاد؛ برنامه نصب دريافت نشد."));
     QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
-    QVERIFY(started.isEmpty());
+    QVERIFY(ran.isEmpty());
     QCOMPARE(m_ended, 0);
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), earlier);
@@ -497,8 +563,8 @@ void TestUpdateWindows::leavingADownload()
     const QByteArray big = QByteArray(600 * 1024, 'b');
     serveInstaller(big, 8192, 20);
     PromptRecorder prompts;
-    QStringList started;
-    Progress w(links(), sha(big), [&](const QString &path) { return started << path, true; });
+    QStringList ran;
+    Progress &w = *download(release(sha(big)), installing(&ran));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *button = child<QPushButton>(&w, "cmdUpdate");
@@ -513,7 +579,7 @@ void TestUpdateWindows::leavingADownload()
         watch.stop();
         shownPercent = percent->text();
         captionMeanwhile = button->text();
-        sawPart = !QDir(m_data->path()).entryList({ "setup-Pallora.exe.*.part" }, QDir::Files).isEmpty();
+        sawPart = !QDir(m_data->path()).entryList({ Package + ".*.part" }, QDir::Files).isEmpty();
         const QString folder = qEnvironmentVariable("PALLORA_SCREENSHOT_DIR");
         if (!folder.isEmpty() && how == QLatin1String("cancel"))
             w.grab().save(folder + QStringLiteral("/Progress.png"));
@@ -531,11 +597,92 @@ void TestUpdateWindows::leavingADownload()
     const int shown = shownPercent.chopped(1).toInt();
     QVERIFY2(shown > 0 && shown < 100 && shownPercent.endsWith('%'), qPrintable(shownPercent));
     QVERIFY(prompts.messages.isEmpty());
-    QVERIFY(started.isEmpty());
+    QVERIFY(ran.isEmpty());
     QCOMPARE(m_ended, 0);
-    QCOMPARE(QDir(m_data->path()).entryList({ "setup-Pallora*" }, QDir::Files), QStringList());
+    QCOMPARE(QDir(m_data->path()).entryList({ "pallora_*" }, QDir::Files), QStringList());
     QCOMPARE(button->text(), QStringLiteral("دانلود"));
     QCOMPARE(w.isVisible(), how == QLatin1String("cancel"));
+}
+
+// A vendor site written with http: the version file is not asked for, by
+// the update window or by the automatic check; the person is told why.
+void TestUpdateWindows::siteOverPlainHttp()
+{
+    LocalHttpServer plain(LocalHttpServer::Security::Plain);
+    QVERIFY(plain.listen());
+    plain.route(
+        QStringLiteral("/Soft/Pallora/LastVersion.txt"), LocalHttpServer::answer(200, versionFile(sha(Installer))));
+    QFile ini(m_data->file(VendorLinks::FileName));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[vendor]\nsite=" + plain.url(QStringLiteral("/")).toString().toUtf8() + "\n");
+    ini.close();
+    PromptRecorder prompts;
+    FrmUpdate w(
+        links(), [](const QUrl &) { return true; }, nullptr, LocalHttpServer::authority());
+    w.show();
+    QTest::mouseClick(child<QPushButton>(&w, "Command1"), Qt::LeftButton);
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].text,
+        QStringLiteral("نشاني سايت فروشنده در فايل vendor.ini با https آغاز نمي شود؛ به روز رساني فقط از نشاني امن "
+                       "(https) انجام مي شود."));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isChecking());
+
+    Frm1 main({}, nullptr, LocalHttpServer::authority());
+    main.show();
+    child<QTimer>(&main, "Timer3")->start(0);
+    QTRY_VERIFY(!child<QTimer>(&main, "Timer3")->isActive());
+    QTest::qWait(100);
+    QVERIFY(!child(&main, "Frame2")->isVisible());
+    QVERIFY(plain.requests.isEmpty());
+}
+
+void TestUpdateWindows::packageHandedToTheSystem_data()
+{
+    QTest::addColumn<bool>("polkit");
+    QTest::addColumn<int>("exitCode"); // of pkexec
+    QTest::addColumn<QString>("told"); // after the success box; "%CMD%": the command to run by hand
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("installed") << true << 0
+                               << QStringLiteral("انتشار 34 نصب شد. برنامه بسته مي شود؛ آن را دوباره باز کنيد.")
+                               << true;
+    QTest::newRow("no polkit") << false << 0
+                               << QStringLiteral("بسته دريافت و بررسي شد. براي نصب، اين فرمان را در پايانه (ترمينال) "
+                                                 "اجرا کنيد:\n\n%CMD%")
+                               << false;
+    QTest::newRow("leave not given")
+        << true << 126
+        << QStringLiteral("اجازه نصب داده نشد و چيزي نصب نشد. مي توانيد اين فرمان را در پايانه اجرا کنيد:\n\n%CMD%")
+        << false;
+    QTest::newRow("apt failed") << true << 100
+                                << QStringLiteral("نصب کننده بسته هاي سيستم بسته را نصب نکرد (کد 100). مي توانيد اين "
+                                                  "فرمان را در پايانه اجرا کنيد:\n\n%CMD%")
+                                << false;
+}
+
+// Where the package cannot go to the system's installer, the exact command
+// is told and stays on the window to be copied; the program goes on.
+void TestUpdateWindows::packageHandedToTheSystem()
+{
+    QFETCH(bool, polkit);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    QFETCH(bool, ends);
+    configureVendor();
+    serveInstaller(Installer);
+    PromptRecorder prompts;
+    QStringList ran;
+    Progress &w = *download(release(sha(Installer)), installing(&ran, exitCode, polkit));
+    w.show();
+    QTest::mouseClick(child<QPushButton>(&w, "cmdUpdate"), Qt::LeftButton);
+    const QString command = "sudo apt-get install --yes " + m_data->file(Package);
+    QCOMPARE(prompts.messages.size(), 2);
+    QCOMPARE(prompts.messages[1].text, told.replace(QLatin1String("%CMD%"), command));
+    QCOMPARE(ran.size(), polkit ? 1 : 0);
+    QCOMPARE(m_ended, ends ? 1 : 0);
+    QVERIFY(QFileInfo::exists(m_data->file(Package)));
+    if (!ends)
+        QCOMPARE(child<QLabel>(&w, "LblFetch")->text(), QStringLiteral("براي نصب در پايانه اجرا کنيد:\n") + command);
 }
 
 PALLORA_GUI_TEST_MAIN(TestUpdateWindows)

@@ -244,6 +244,13 @@ void TestReportPages::sheetFromTheDataFolder()
     QVERIFY(!SubjectRecord::load("3", &s31, &error) && error.isEmpty());
     QVERIFY(SubjectRecord::load("31", &s31, &error));
     QCOMPARE(s30.unanswered, 187);
+    // Values that are no answer count as unanswered in the reports too.
+    QVERIFY(folder.exec(Schema::MainFile, "UPDATE Answer SET \"4\" = 'x', \"5\" = '4', \"6\" = '2' WHERE Code = '31'"));
+    SubjectRecord odd;
+    QVERIFY(SubjectRecord::load("31", &odd, &error));
+    QCOMPARE(odd.unanswered, 187 - 3);
+    QVERIFY(
+        folder.exec(Schema::MainFile, "UPDATE Answer SET \"4\" = NULL, \"5\" = NULL, \"6\" = NULL WHERE Code = '31'"));
     const ScoringSheet a = ReportContent::scoringSheet(s30, ClinicDetails());
     QCOMPARE(a.raw, QStringList(QVector<QString>(16).toList()));
     QCOMPARE(a.secondOrder, QStringList(QVector<QString>(8).toList()));

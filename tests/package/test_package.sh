@@ -23,7 +23,7 @@ for needed in libqt6core6 libqt6widgets6 libqt6sql6-sqlite fonts-farsiweb libqua
 done
 
 dpkg -x "$deb" "$work/root"
-for f in usr/bin/pallora usr/bin/pallora-cli usr/share/applications/pallora.desktop \
+for f in usr/bin/pallora usr/bin/pallora-cli usr/bin/pallora-xls usr/share/applications/pallora.desktop \
          usr/share/icons/hicolor/scalable/apps/pallora.svg usr/share/icons/hicolor/48x48/apps/pallora.png \
          usr/share/doc/pallora/copyright; do
     [ -e "$work/root/$f" ] || { echo "missing $f"; exit 1; }
@@ -36,6 +36,25 @@ cli=$work/root/usr/bin/pallora-cli
 "$cli" scores --data-dir "$work/data" >"$work/scores.csv"
 head -c 60 "$work/scores.csv" | grep -q 'Code,FName,LName'
 "$cli" check --data-dir "$work/data" >/dev/null
+
+# An .xls workbook is read by the reader installed beside the command line.
+if command -v python3 >/dev/null; then
+    python3 - "$work/data/DBpalor.mdb" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT INTO IDE (Code, FName) VALUES ('12', 'x')")
+db.execute("INSERT INTO Answer (Code) VALUES ('12')")
+db.execute("INSERT INTO Answer2 (Code) VALUES ('12')")
+db.commit()
+PY
+    src=$(cd "$(dirname "$0")/../.." && pwd)
+    "$cli" import-xlsx --data-dir "$work/data" --code 12 --odd-as-empty "$src/tests/capture/workbooks/libreoffice.xls" \
+        2>"$work/import.txt" || { cat "$work/import.txt"; exit 1; }
+    stored=$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute(
+        "SELECT \"1\" || \"2\" || \"187\" FROM Answer JOIN Answer2 USING (Code) WHERE Code = 12").fetchone()[0])' \
+        "$work/data/DBpalor.mdb")
+    [ "$stored" = "121" ] || { echo "the .xls import stored \"$stored\""; exit 1; }
+fi
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$work/root/usr/share/applications/pallora.desktop"

@@ -6,6 +6,7 @@
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
@@ -66,6 +67,7 @@ private slots:
     void quotesAndWildcardsAreText_data();
     void quotesAndWildcardsAreText();
     void pickersListEachNameOnce();
+    void escClosesTheCompleterFirst();
     void onePickReadsTheListOnce_data();
     void onePickReadsTheListOnce();
     void unreadableListIsTold();
@@ -263,6 +265,29 @@ void TestFrmCode::pickersListEachNameOnce()
     GuiTest::typeText(last->lineEdit(), QStringLiteral("ر"));
     QStringList offered = qobject_cast<QStringListModel *>(last->completer()->model())->stringList();
     QCOMPARE(offered, QStringList { QStringLiteral("رضايي") });
+}
+
+// Esc on the open name completer closes the completer and leaves the lookup
+// open with what was typed; the next Esc closes the lookup.
+void TestFrmCode::escClosesTheCompleterFirst()
+{
+    m_window = new FrmCode;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    auto *last = child<QComboBox>(m_window, "DataCombo1");
+    last->lineEdit()->setFocus();
+    GuiTest::typeText(last->lineEdit(), QStringLiteral("ر"));
+    QTRY_VERIFY(last->completer()->popup()->isVisible());
+    // The open list has the keyboard.
+    QVERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!last->completer()->popup()->isVisible());
+    QVERIFY(m_window && m_window->isVisible());
+    QCOMPARE(last->currentText(), QStringLiteral("ر"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_window || !m_window->isVisible());
 }
 
 // A pick is announced twice (the text changed, the item was activated):

@@ -63,6 +63,7 @@ private slots:
     void selectScoresAndWarns();
     void codeInAnyDigits_data();
     void codeInAnyDigits();
+    void storedValuesThatAreNoAnswer();
     void subjectWithoutAnswerRows();
     void failedSelectionHidesResults();
     void sexNeitherKeepsSecondOrder();
@@ -291,6 +292,24 @@ void TestFrmkLID::codeInAnyDigits()
     compareScores(FactorScores::compute(answersOf("2", { 9 }), Female));
     // The saved-interpretation row goes under the code as stored.
     QCOMPARE(m_folder->scalar(Schema::ThemeBFile, "SELECT Code FROM TafSave"), stored);
+}
+
+// A value stored by hand or by an older import that is no answer ("x",
+// "4", "TRUE") is unanswered: listed, counted and scored as such; blanks
+// around an answer and the letters are answers.
+void TestFrmkLID::storedValuesThatAreNoAnswer()
+{
+    addSubject("7", Male, "2");
+    QVERIFY(m_folder->exec(
+        Schema::MainFile, "UPDATE Answer SET \"5\" = 'x', \"9\" = '4', \"30\" = ' 3 ' WHERE Code = '7'"));
+    QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer2 SET \"120\" = 'TRUE', \"150\" = 'الف' WHERE Code = '7'"));
+    select("7");
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->messages[0].text, QString("شما به سوالات زير پاسخ نداده ايد\n\n 5   9   120  "));
+    QCOMPARE(box("Labelno"), QString("3"));
+    QStringList answers = answersOf("2", { 5, 9, 120 });
+    answers[29] = answers[149] = QStringLiteral("3");
+    compareScores(FactorScores::compute(answers, Male));
 }
 
 void TestFrmkLID::subjectWithoutAnswerRows()

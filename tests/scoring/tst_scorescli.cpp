@@ -168,6 +168,14 @@ void TestScoresCli::csvHasEverySubjectInStoredOrder()
     QCOMPARE(rows[2].mid(24, 32), QStringList(32, "1"));
     QCOMPARE(rows[2].mid(56).join(' '), QString("2 5 7 -1 0 4 2 2"));
 
+    // Stored values that are no answer count as unanswered.
+    QVERIFY(m_folder->exec(
+        Schema::MainFile, "UPDATE Answer SET \"5\" = 'x', \"9\" = '4', \"30\" = ' 2 ' WHERE Code = '10'"));
+    QVERIFY(m_folder->exec(Schema::MainFile, "UPDATE Answer2 SET \"120\" = 'TRUE' WHERE Code = '10'"));
+    const QList<QStringList> after = parseCsv(QString::fromUtf8(run({}).out.mid(3)));
+    QCOMPARE(after[1].at(7), QString("3"));
+    QCOMPARE(after[1].at(8 + 2), QString("12")); // raw C: item 5 no longer earns its point
+
     // No answer rows at all: scored as all unanswered; no sex, no
     // second-order scores.
     QCOMPARE(rows[3].at(0), QString("1"));

@@ -1,5 +1,6 @@
 #include "scoring/FactorScores.h"
 #include "scoring/ScoringKey.h"
+#include "store/AnswerValue.h"
 #include "store/Schema.h"
 
 #include <QtTest>
@@ -81,7 +82,7 @@ void TestScoringKey::uniformAnswers()
     QCOMPARE(toList(ScoringKey::rawScores(allAnswers(answer))), raw);
     // The value path (as the export reads the store) agrees.
     AnswerValues values {};
-    values.fill(quint8(ScoringKey::answerValue(answer)));
+    values.fill(quint8(AnswerValue::value(answer)));
     QCOMPARE(toList(ScoringKey::rawScores(values)), raw);
 }
 
@@ -157,8 +158,12 @@ void TestScoringKey::answerTexts_data()
     QTest::newRow("3") << "3" << 3;
     QTest::newRow("leading blank") << " 3" << 3;
     QTest::newRow("leading blanks") << "   1" << 1;
-    QTest::newRow("trailing text") << "2x" << 2;
     QTest::newRow("persian digit") << "۳" << 3;
+    QTest::newRow("letter alef") << "الف" << 3;
+    QTest::newRow("letter jim") << "ج" << 1;
+    // No answer, whatever number it begins with: no point.
+    QTest::newRow("trailing text") << "2x" << 0;
+    QTest::newRow("TRUE") << "TRUE" << 0;
     QTest::newRow("4") << "4" << 0;
     QTest::newRow("0") << "0" << 0;
     QTest::newRow("letter") << "a" << 0;
@@ -173,9 +178,9 @@ void TestScoringKey::answerTexts()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
-    QCOMPARE(ScoringKey::answerValue(text), value);
+    QCOMPARE(AnswerValue::value(text), value);
     const QByteArray utf8 = text.toUtf8();
-    QCOMPARE(ScoringKey::answerValue(utf8.constData(), int(utf8.size())), value);
+    QCOMPARE(AnswerValue::value(utf8.constData(), int(utf8.size())), value);
     // As the answer to item 3 (A, towards a).
     QStringList a = allAnswers("");
     a[2] = text;

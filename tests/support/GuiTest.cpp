@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +29,33 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, c, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, c, Qt::NoModifier);
     }
+}
+
+QString markupText(const QString &folder)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const QString picture = folder + QStringLiteral("/red.png");
+    red.save(picture);
+    return QStringLiteral("<h1>سرتيتر</h1><img src=\"%1\" width=\"40\" height=\"40\">").arg(picture);
+}
+
+bool showsMarkupPicture(QWidget *widget)
+{
+    const QImage shown = widget->grab().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 0, 0))
+                return true;
+    return false;
+}
+
+QWidget *findTopLevel(const QString &objectName)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == objectName && top->isVisible())
+            return top;
+    return nullptr;
 }
 
 void closeWindows(const QString &objectName)

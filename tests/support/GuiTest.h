@@ -18,6 +18,15 @@ void setUp(QApplication &app);
 // (QTest::keyClicks cannot send Persian characters).
 void typeText(QWidget *widget, const QString &text);
 
+// Stored or imported text that a window would show as markup if it read it
+// so: a heading and a local picture (a red square, written into folder).
+QString markupText(const QString &folder);
+// Whether the widget, as painted now, shows any of that picture.
+bool showsMarkupPicture(QWidget *widget);
+
+// The visible top-level window of that name, or null.
+QWidget *findTopLevel(const QString &objectName);
+
 // Deletes the top-level windows of that name that are open (windows a test
 // led to, such as the exit window after leaving the main window).
 void closeWindows(const QString &objectName);

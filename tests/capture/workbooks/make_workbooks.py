@@ -4,9 +4,12 @@ results are committed beside this script).
 
     /usr/bin/python3 tests/capture/workbooks/make_workbooks.py
 
-One file here is not made by this script: freexl-crash.xls is a damaged copy
-of libreoffice.xls on which FreeXL 1.0.6 crashes, found by tst_workbookfuzz
-(PALLORA_FUZZ_COUNT=40000, the 11,756th damaged .xls).
+Two files here are not made by this script: freexl-crash.xls is a damaged
+copy of libreoffice.xls on which FreeXL 1.0.6 crashes, found by
+tst_workbookfuzz (PALLORA_FUZZ_COUNT=40000, the 11,756th damaged .xls);
+long-cell.xls is the program's blank template (pallora-cli template) with
+3 in F2 and a text of 200 characters in F5, saved as .xls by LibreOffice
+(soffice --convert-to xls).
 
 Needs python3-openpyxl, libreoffice-calc-nogui (soffice), python3-uno and zip
 (Debian packages).  Every workbook holds the same answers; the tests
