@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Times a backup of a 100,000-subject database with `pallora-cli backup`
-# against `cp` of the same file, and a 50 MB download from an https server on
-# 127.0.0.1 (the tests' certificate) with the program's downloader against
-# `curl`.
+# Times a whole-record backup of a 100,000-subject data folder (every tenth
+# subject with a saved interpretation, the clinic row, a logo) with
+# `pallora-cli backup` against `cp` of the database and against the floor of
+# the same work (`cp` of the database, the sqlite3 shell adding the other
+# tables, `sync` of the file and of its folder), and a 50 MB download from an
+# https server on 127.0.0.1 (the tests' certificate) with the program's
+# downloader against `curl`.
 #
 #   bench/maintenance/run_maintenance_bench.sh [BUILD_DIR] [SUBJECTS] [MEGABYTES]
 #
@@ -64,17 +67,32 @@ WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $subjec
 INSERT INTO Answer2 (Code, $cols2) SELECT x, ${vals2%,} FROM n;
 COMMIT;
 SQL
+sqlite3 "$data/ThemeB.skn" >/dev/null <<SQL
+WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 10 FROM n WHERE x < $subjects)
+INSERT INTO TafSave (Code, Comment) SELECT x, hex(randomblob(500)) FROM n;
+SQL
+sqlite3 "$data/Theme.skn" "UPDATE Theme SET Name = 'کلينيک', Adress = 'تهران'"
+head -c 60000 /dev/urandom >"$data/PalloraLogo.jpg"
 db=$data/DBpalor.mdb
 printf 'database of %d subjects: %s\n' "$subjects" "$(du -h "$db" | cut -f1)"
 out=$work/backup.mdbB
+# The same tables added to a copy as the program adds them.
+floor="cp '$db' '$out' && sqlite3 '$out' \"ATTACH '$data/ThemeB.skn' AS b; ATTACH '$data/Theme.skn' AS t;
+BEGIN; CREATE TABLE TafSave (Code TEXT, Comment TEXT, Taf TEXT); CREATE TABLE Theme (Name TEXT, Adress TEXT,
+T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, Check1 TEXT); CREATE TABLE PalloraLogo (Picture BLOB);
+INSERT INTO TafSave SELECT Code, Comment, Taf FROM b.TafSave; INSERT INTO Theme SELECT * FROM t.Theme;
+INSERT INTO PalloraLogo VALUES (readfile('$data/PalloraLogo.jpg')); COMMIT;\" && sync '$out' && sync '$work'"
 cp_s=$(median cp "$db" "$out")
 cpsync_s=$(median sh -c "cp '$db' '$out' && sync '$out'")
+floor_s=$(median sh -c "$floor")
 backup_s=$(median "$cli" backup --data-dir "$data" --to "$out" --replace)
-cmp -s "$db" "$out" || { echo "backup differs from the database" >&2; exit 1; }
-printf 'cp:                        %6.3f s\n' "$cp_s"
-printf 'cp, then sync of the copy: %6.3f s\n' "$cpsync_s"
-printf 'pallora-cli backup:        %6.3f s  (%.2fx cp, %.2fx cp+sync)\n' "$backup_s" \
-    "$(echo "$backup_s / $cp_s" | bc -l)" "$(echo "$backup_s / $cpsync_s" | bc -l)"
+[ "$(sqlite3 "$out" "SELECT (SELECT COUNT(*) FROM IDE) || ' ' || (SELECT COUNT(*) FROM TafSave)")" = \
+    "$subjects $((subjects / 10))" ] || { echo "the backup does not hold the record" >&2; exit 1; }
+printf 'cp of the database:             %6.3f s\n' "$cp_s"
+printf 'cp, then sync of the copy:      %6.3f s\n' "$cpsync_s"
+printf 'cp, tables added, file and folder synced (floor): %6.3f s\n' "$floor_s"
+printf 'pallora-cli backup:             %6.3f s  (%.2fx cp+sync, %.2fx the floor)\n' "$backup_s" \
+    "$(echo "$backup_s / $cpsync_s" | bc -l)" "$(echo "$backup_s / $floor_s" | bc -l)"
 
 # --- download ----------------------------------------------------------
 site=$work/site

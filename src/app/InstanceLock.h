@@ -17,6 +17,8 @@ bool acquire(const QString &dataFolder);
 // Why the last acquire() failed.
 enum class Problem { None, HeldByAnother, CannotWrite };
 Problem lastProblem();
+// With CannotWrite: the system's reason, naming the lock file.
+QString lastReason();
 bool isHeld(const QString &dataFolder);
 void release();
 

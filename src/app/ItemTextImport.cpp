@@ -291,7 +291,7 @@ bool apply(const Plan &plan, QString *error)
             for (const QVariant &v :
                 { QVariant(item.id), QVariant(item.question), QVariant(item.a), QVariant(item.b), QVariant(item.c) })
                 q.addBindValue(v);
-            ok = q.exec();
+            ok = q.exec() && q.numRowsAffected() == 1;
         }
         if (!ok) {
             *error = QStringLiteral("item %1: %2").arg(item.id).arg(q.lastError().text());

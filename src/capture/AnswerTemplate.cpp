@@ -3,12 +3,12 @@
 #include "capture/AnswerWorkbook.h"
 #include "capture/Workbook.h"
 #include "store/AnswerValue.h"
+#include "store/DurableFile.h"
 #include "store/Language.h"
 #include "store/Schema.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QSaveFile>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -196,12 +196,7 @@ bool write(const QString &path, QString *error)
             = Language::pick(QStringLiteral("فايل خام ساخته نشد"), QStringLiteral("the template could not be built"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return DurableFile::save(path, data, error);
 }
 
 } // namespace AnswerTemplate

@@ -14,17 +14,19 @@ namespace
 constexpr int CliPiece = 1 << 20;
 
 const Cli::Command BackupCommand { QStringLiteral("backup"), QStringLiteral("--to FILE [--replace]"),
-    QStringLiteral("از پايگاه داده، در حالي که هيچ نوشتني به آن نمي رسد، نسخه پشتيبان مي گيرد. فايلي که هست فقط با "
-                   "--replace جايگزين مي شود؛ فايلهاي پوشه داده ها پذيرفته نمي شود."),
-    QStringLiteral("Copies the database to a backup file while no write can reach it.  An existing file is replaced "
-                   "only with --replace; the data folder's own files are refused."),
+    QStringLiteral("از همه پرونده (پايگاه داده، تفسيرهاي ذخيره شده، مشخصات کلينيک و آرم)، در حالي که هيچ نوشتني به آن "
+                   "نمي رسد، در يک فايل نسخه پشتيبان مي گيرد. فايلي که هست فقط با --replace جايگزين مي شود؛ فايلها و "
+                   "پوشه هاي خود پوشه داده ها (جز Back) پذيرفته نمي شود."),
+    QStringLiteral("Backs the whole record (the database, the saved interpretations, the clinic's details and "
+                   "logo) up to one file while no write can reach it.  An existing file is replaced only with "
+                   "--replace; the data folder's own files and folders (but Back) are refused."),
     { QStringLiteral("--to") }, { QStringLiteral("--replace") } };
 
 const Cli::Command RestoreCommand { QStringLiteral("restore"), QStringLiteral("FILE"),
-    QStringLiteral("نسخه پشتيبان سالمي از اين برنامه را به جاي پايگاه داده مي گذارد و پايگاه داده جايگزين شده را در "
-                   "پوشه Back نگه مي دارد. وقتي برنامه اين پوشه را باز دارد، انجام نمي شود."),
-    QStringLiteral("Puts a sound backup of this program in place of the database and keeps the replaced database "
-                   "in Back.  Refused while the program has the folder open."),
+    QStringLiteral("پرونده يک نسخه پشتيبان سالم از اين برنامه را يکجا به جاي پرونده فعلي مي گذارد و فايلهاي جايگزين "
+                   "شده را در پوشه Back نگه مي دارد. وقتي برنامه اين پوشه را باز دارد، انجام نمي شود."),
+    QStringLiteral("Puts the record of a sound backup of this program in place of the current one, all at once, and "
+                   "keeps the replaced files in Back.  Refused while the program has the folder open."),
     {}, {}, 1, 1 };
 
 } // namespace
@@ -60,7 +62,7 @@ int CliCommands::backup(const QStringList &args)
         return Cli::Failed;
     ChunkedCopy::Options options;
     options.pieceSize = CliPiece;
-    const ChunkedCopy::Result r = Backup::backupDatabase(to, options);
+    const ChunkedCopy::Result r = Backup::backUpRecord(to, options);
     if (!r.ok) {
         Cli::tell(c.name, r.error);
         return Cli::Failed;
@@ -87,20 +89,28 @@ int CliCommands::restore(const QStringList &args)
     }
     DataFolder::setCurrent(folder);
     if (!InstanceLock::acquire(folder)) {
-        Cli::tell(c.name,
-            Cli::text(QStringLiteral("برنامه روي %1 باز است؛ اول آن را ببنديد"),
-                QStringLiteral("the program is running on %1; close it first"))
-                .arg(QDir::toNativeSeparators(folder)));
+        if (InstanceLock::lastProblem() == InstanceLock::Problem::CannotWrite)
+            Cli::tell(c.name,
+                Cli::text(QStringLiteral("در پوشه داده ها %1 نمي توان نوشت: %2\nهيچ چيز تغيير نکرد"),
+                    QStringLiteral("cannot write in the data folder %1: %2\nnothing was changed"))
+                    .arg(QDir::toNativeSeparators(folder), InstanceLock::lastReason()));
+        else
+            Cli::tell(c.name,
+                Cli::text(QStringLiteral("برنامه روي %1 باز است؛ اول آن را ببنديد"),
+                    QStringLiteral("the program is running on %1; close it first"))
+                    .arg(QDir::toNativeSeparators(folder)));
         return Cli::Failed;
     }
     ChunkedCopy::Options options;
     options.pieceSize = CliPiece;
-    const Backup::RestoreResult r = Backup::restoreDatabase(QFileInfo(a.plain[0]).absoluteFilePath(), options);
+    const QString file = a.plain[0];
+    const Backup::RestoreResult r = Backup::restoreRecord(QFileInfo(file).absoluteFilePath(), options);
     InstanceLock::release();
     if (!r.ok) {
         Cli::tell(c.name,
-            (r.refused ? Cli::text(QStringLiteral("نسخه پشتيبان سالمي از اين برنامه نيست: "),
-                 QStringLiteral("not a sound backup of this program: "))
+            (r.refused ? Cli::text(QStringLiteral("%1 نسخه پشتيبان سالمي از اين برنامه نيست: "),
+                 QStringLiteral("%1 is not a sound backup of this program: "))
+                             .arg(QDir::toNativeSeparators(file))
                        : QString())
                 + r.error + QLatin1Char('\n')
                 + Cli::text(QStringLiteral("هيچ چيز تغيير نکرد"), QStringLiteral("nothing was changed")));
@@ -108,7 +118,15 @@ int CliCommands::restore(const QStringList &args)
     }
     if (!r.safetyCopy.isEmpty())
         Cli::say(Cli::text(QStringLiteral("پايگاه داده جايگزين شده نگه داشته شد: %1"),
-            QStringLiteral("the replaced database was kept as %1"))
-                     .arg(QDir::toNativeSeparators(r.safetyCopy)));
+                     QStringLiteral("the replaced database was kept as %1"))
+                     .arg(QDir::toNativeSeparators(r.safetyCopy))
+            + (r.wholeRecord || r.setAside > 0 ? Cli::text(QStringLiteral(" (و فايلهاي جايگزين شده ديگر کنار آن)"),
+                   QStringLiteral(" (the other replaced files beside it)"))
+                                               : QString()));
+    if (r.setAside > 0)
+        Cli::say(Cli::text(QStringLiteral("%1 تفسير ذخيره شده که کد آن اکنون از آن کس ديگري است در %2 کنار گذاشته شد"),
+            QStringLiteral("%1 saved interpretation(s) whose code now belongs to another person were set aside in %2"))
+                     .arg(r.setAside)
+                     .arg(QDir::toNativeSeparators(r.setAsideFile)));
     return Cli::Done;
 }

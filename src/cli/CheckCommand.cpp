@@ -31,7 +31,7 @@ int CliCommands::check(const QStringList &args)
     }
     const QList<DataCheck::Finding> found = DataCheck::run(folder);
     for (const DataCheck::Finding &f : found)
-        Cli::say(f.file + QStringLiteral(": ") + f.problem);
+        Cli::say((f.file.isEmpty() ? QString() : f.file + QStringLiteral(": ")) + f.problem);
     if (found.isEmpty()) {
         Cli::say(Cli::text(QStringLiteral("همه فايلهاي پوشه داده ها سالم است: %1"),
             QStringLiteral("every file of the data folder is sound: %1"))

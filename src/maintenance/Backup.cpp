@@ -1,16 +1,18 @@
 #include "maintenance/Backup.h"
 
+#include "app/InstanceLock.h"
+#include "app/VendorLinks.h"
 #include "maintenance/DatabaseReadLock.h"
-#include "maintenance/ReplacingFile.h"
+#include "maintenance/RecordTables.h"
+#include "store/ClinicLogo.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/DurableFile.h"
 #include "store/Language.h"
-#include "store/Module7.h"
-#include "store/Provisioner.h"
+#include "store/RecordSwap.h"
 #include "store/Schema.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace Backup
@@ -24,23 +26,20 @@ QString tr(const char *text)
     return QString::fromUtf8(text);
 }
 
-bool samePath(const QString &a, const QString &b)
+// A path as the system would reach it: links and ".." resolved as far as the
+// path exists.
+QString resolved(const QString &path)
 {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(parent).filePath(info.fileName());
 }
 
-QString safetyCopyPath(const QString &folder, const QDateTime &now)
+bool isWithin(const QString &path, const QString &folder)
 {
-    const QString base
-        = QStringLiteral("Pallora قبل از بازيابي %1 ساعت %2")
-              .arg(Module7::ToPersianDateText(now.date(), 4), now.time().toString(QStringLiteral("h.mm.ss")));
-    QString path = QDir(folder).filePath(base + QLatin1Char('.') + Extension);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(Extension));
-    return path;
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
 } // namespace
@@ -53,7 +52,7 @@ QString databasePath()
 QString backupFolder()
 {
     const QString folder = DataFolder::path(FolderName);
-    QDir().mkpath(folder);
+    DurableFile::makeFolder(folder);
     return folder;
 }
 
@@ -64,12 +63,30 @@ QString defaultFileName(const QString &date, const QString &time)
 
 QString destinationProblem(const QString &path)
 {
-    const QFileInfo info(path);
+    const QString target = resolved(path);
+    const QString data = resolved(DataFolder::current());
+    // The data folder's own files, their journals, and its folders but Back.
+    QStringList own { ClinicLogo::FileName, InstanceLock::FileName, VendorLinks::FileName };
     for (const QString &file : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
-        if (samePath(path, DataFolder::path(file)))
+        for (const QString &side :
+            { QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            own << file + side;
+    if (QFileInfo(target).absolutePath() == data) {
+        const QString name = QFileInfo(target).fileName();
+        if (own.contains(name) || name.startsWith(QLatin1String("DBpalor.mdb-mj")))
             return Language::pick(QStringLiteral("مقصد يکي از فايل هاي داده برنامه است (%1)"),
                 QStringLiteral("the destination is one of the program's data files (%1)"))
-                .arg(file);
+                .arg(name);
+    }
+    if (isWithin(target, data) && target != data) {
+        const QString top = QDir(data).relativeFilePath(target).section(QLatin1Char('/'), 0, 0);
+        if (QFileInfo(target).absolutePath() != data
+            && (top == QLatin1String("skin") || top.startsWith(QLatin1String(".restore-"))))
+            return Language::pick(QStringLiteral("مقصد در پوشه %1 از پوشه داده هاي برنامه است"),
+                QStringLiteral("the destination is in the folder %1 of the program's data folder"))
+                .arg(top);
+    }
+    const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return Language::pick(QStringLiteral("در اين مسير پوشه يا فايلي غير عادي هست"),
             QStringLiteral("there is a folder or a special file at this path"));
@@ -79,83 +96,46 @@ QString destinationProblem(const QString &path)
     return {};
 }
 
-ChunkedCopy::Result backupDatabase(const QString &destination, const ChunkedCopy::Options &options)
+ChunkedCopy::Result backUpRecord(const QString &destination, const ChunkedCopy::Options &options)
 {
     ChunkedCopy::Result r;
-    DatabaseReadLock lock(databasePath());
-    if (!lock.isHeld()) {
-        r.error = lock.error();
+    const QString folder = DataFolder::current();
+    // A restore that a crash cut short is finished first: a backup holds
+    // files that belong together.
+    if (!RecordSwap::finishPending(folder, &r.error))
         return r;
-    }
-    return ChunkedCopy::copy(databasePath(), destination, options);
-}
-
-RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Options &options, const QDateTime &now)
-{
-    RestoreResult r;
-    const QString database = databasePath();
-    if (!QFileInfo(backupFile).isFile()) {
-        r.refused = true;
-        r.error = Language::pick(QStringLiteral("فايل %1 پيدا نشد"), QStringLiteral("the file %1 was not found"))
-                      .arg(DataFolder::displayPath(backupFile));
+    DurableFile out(destination);
+    if (!out.open(&r.error))
         return r;
-    }
-
-    // What a restore cut short by a crash left behind (restores never run
-    // side by side: the program and the command line hold the folder's lock).
-    const QDir folder = QFileInfo(database).absoluteDir();
-    for (const QString &left : folder.entryList({ Schema::MainFile + QStringLiteral(".*.part") }, QDir::Files))
-        QFile::remove(folder.filePath(left));
-
-    // 1. The very bytes that will be put in place are checked.
-    ReplacingFile incoming(database);
-    if (!incoming.open(&r.error))
-        return r;
-    const ChunkedCopy::Result copied = ChunkedCopy::copyInto(backupFile, incoming, options);
-    if (!copied.ok) {
-        r.cancelled = copied.cancelled;
-        r.error = copied.error;
-        return r;
-    }
-    const QString problem = Provisioner::check(incoming.temporaryPath(), Schema::MainFile);
-    for (const char *side : { "-journal", "-wal", "-shm" })
-        QFile::remove(incoming.temporaryPath() + QLatin1String(side));
-    if (!problem.isEmpty()) {
-        r.refused = true;
-        r.error = problem;
-        return r;
-    }
-
-    // 2. No connection of the program may keep the old file.
-    Database::closeAll();
-
-    // 3. The current database is kept, whole and consistent.
-    if (QFileInfo::exists(database)) {
-        r.safetyCopy = safetyCopyPath(backupFolder(), now);
-        ChunkedCopy::Result kept;
-        {
-            // A current file that is no database at all is kept as it is.
-            DatabaseReadLock lock(database);
-            if (lock.isHeld() || lock.notADatabase())
-                kept = ChunkedCopy::copy(database, r.safetyCopy, options);
-            else
-                kept.error = lock.error();
-        }
-        if (!kept.ok) {
-            r.cancelled = kept.cancelled;
-            r.error = kept.error;
-            r.safetyCopy.clear();
+    {
+        // One read transaction over the three files holds every writer off
+        // while the database is copied and the other tables are added from
+        // the two others: one state of all three.
+        DatabaseReadLock lock(databasePath(),
+            { { QStringLiteral("themeb"), DataFolder::path(Schema::ThemeBFile) },
+                { QStringLiteral("theme"), DataFolder::path(Schema::ThemeFile) } });
+        if (!lock.isHeld()) {
+            r.error = lock.error();
             return r;
         }
+        r = ChunkedCopy::copyInto(databasePath(), out, options);
+        // The engine adds the record's tables and syncs the whole file.
+        r.ok = r.ok && out.handOver(&r.error) && RecordTables::add(out.temporaryPath(), folder, &r.error);
     }
-
-    // 4. Side files of the replaced database must not be applied to the new one.
-    for (const char *side : { "-journal", "-wal", "-shm" })
-        QFile::remove(database + QLatin1String(side));
-    if (!incoming.commit(&r.error))
-        return r;
-    r.ok = true;
+    r.ok = r.ok && out.commit(&r.error);
     return r;
+}
+
+QString setAsideReport(const RestoreResult &r)
+{
+    if (r.setAside == 0)
+        return {};
+    // The folder and the name on lines of their own, each read left to right.
+    const QFileInfo file(r.setAsideFile);
+    return tr("%1 تفسير ذخيره شده که کد آن در اطلاعات بازيابي شده به همان آزمودني تعلق نداشت کنار گذاشته شد. اين "
+              "تفسيرها در اين فايل از پوشه نسخه هاي پشتيبان است:\n%2\n%3")
+        .arg(r.setAside)
+        .arg(DataFolder::displayPath(file.absolutePath()), DataFolder::displayPath(file.fileName()));
 }
 
 } // namespace Backup

@@ -5,10 +5,14 @@
 #include <QDateTime>
 #include <QString>
 
-// Backup and restore of the database file DBpalor.mdb of the current data
-// folder.  A backup is an exact copy of the file (by convention *.mdbB),
-// taken while no write can land; a restore puts a checked backup in place
-// in one step, after keeping the current file as a safety copy in "Back".
+// Backup and restore of the clinic's whole record in the current data
+// folder.  A subject's record lives in several files: the subjects and
+// answers in DBpalor.mdb, the saved interpretations in ThemeB.skn (by code),
+// the clinic details in Theme.skn and the logo in PalloraLogo.jpg.  A backup
+// (by convention *.mdbB) is one SQLite file that holds all of it, taken as
+// one consistent state of those files; a restore puts all of it back
+// together or nothing, across a crash too, after keeping the files it
+// replaces as safety copies in "Back".
 namespace Backup
 {
 
@@ -16,7 +20,7 @@ inline const QString FolderName = QStringLiteral("Back");
 inline const QString Extension = QStringLiteral("mdbB");
 
 QString databasePath();
-// "Back" under the data folder, created when missing.
+// "Back" under the data folder, created when missing (the owner's only).
 QString backupFolder();
 
 // "پالورا در تاريخ 1403.1.17 ساعت (9.05).mdbB": the date in the form
@@ -26,30 +30,48 @@ QString backupFolder();
 // line.
 QString defaultFileName(const QString &date, const QString &time);
 
-// Why a path cannot take a backup (a file of the data folder, a folder, a
-// device), or empty when it can.
+// Why a path cannot take a backup (a file or folder of the data folder other
+// than "Back", a folder, a device, a missing folder), or empty when it can.
 QString destinationProblem(const QString &path);
 
-// Copies the database to destination under a read lock.
-ChunkedCopy::Result backupDatabase(const QString &destination, const ChunkedCopy::Options &options);
+// Makes a whole-record backup at destination: the database file's tables
+// copied as they are (in pieces, under a read lock on the three files), with
+// the saved interpretations, the clinic row and the logo added as tables of
+// the copy.  Only a complete backup ever takes the destination's name.
+ChunkedCopy::Result backUpRecord(const QString &destination, const ChunkedCopy::Options &options);
 
 struct RestoreResult {
     bool ok = false;
     bool cancelled = false;
-    bool refused = false; // the file is not a sound database of this program
+    bool refused = false; // the file is not a sound backup of this program
     QString error; // Persian when refused, else the system's description
-    QString safetyCopy; // where the replaced database was kept
+    QString safetyCopy; // where the replaced database was kept (the other replaced files beside it)
+    bool wholeRecord = false; // the backup held the whole record, not the database alone
+    int setAside = 0; // saved interpretations set aside (a backup of the database alone)
+    QString setAsideFile; // the file in Back that holds them
 };
 
-// Puts backupFile in place of the database:
-//  1. the file is copied to a temporary file in the data folder and checked
-//     there as at start-up (SQLite, integrity, tables and columns);
-//  2. every connection of the store is closed;
-//  3. the current database is copied to "Back" (named with now);
-//  4. the temporary file is renamed over DBpalor.mdb.
-// Any failure before the last step leaves the database as it was.  The
-// store reopens its connections on next use.
-RestoreResult restoreDatabase(const QString &backupFile, const ChunkedCopy::Options &options,
+// Puts a backup in place:
+//  1. before anything is copied, the file's header is checked against its
+//     length; the file is then copied into a staging folder of the data
+//     folder and checked there in full (every page and index, and exactly
+//     the schema this program makes: a trigger, a view, a foreign index,
+//     type or constraint is refused with the reason);
+//  2. the new files are made beside it: the database; for a whole-record
+//     backup the interpretation, clinic and logo files; for a backup of the
+//     database alone the current interpretations, of which only those whose
+//     code still belongs to the same person (code, first and last name,
+//     registration date and time equal in the current and the restored
+//     data) are kept, the others set aside in a file in "Back";
+//  3. every file that will be replaced is copied to "Back";
+//  4. the staged files are put in place together (see RecordSwap).
+// Any failure or refusal before the last step changes nothing.  The store
+// reopens its connections on next use.
+RestoreResult restoreRecord(const QString &backupFile, const ChunkedCopy::Options &options,
     const QDateTime &now = QDateTime::currentDateTime());
+
+// The Persian sentence about interpretations set aside by a restore, for the
+// done box and the command line; empty when none was.
+QString setAsideReport(const RestoreResult &r);
 
 } // namespace Backup

@@ -1,6 +1,6 @@
 #include "maintenance/ChunkedCopy.h"
 
-#include "maintenance/ReplacingFile.h"
+#include "store/DurableFile.h"
 
 #include <QFile>
 #include <QVarLengthArray>
@@ -8,7 +8,7 @@
 namespace ChunkedCopy
 {
 
-Result copyInto(const QString &source, ReplacingFile &destination, const Options &options)
+Result copyInto(const QString &source, DurableFile &destination, const Options &options)
 {
     Result r;
     QFile in(source);
@@ -16,7 +16,6 @@ Result copyInto(const QString &source, ReplacingFile &destination, const Options
         r.error = in.errorString();
         return r;
     }
-    QFile &out = destination.file();
     const qint64 length = in.size();
     const int piece = qMax(1, options.pieceSize);
     QVarLengthArray<char, ChunkedCopy::WindowPiece> buffer(piece);
@@ -31,21 +30,19 @@ Result copyInto(const QString &source, ReplacingFile &destination, const Options
             r.error = got < 0 ? in.errorString() : QStringLiteral("the file became shorter while it was copied");
             return r;
         }
-        if (out.write(buffer.constData(), got) != got) {
-            r.error = out.errorString();
+        if (destination.write(buffer.constData(), got) != got) {
+            r.error = destination.errorString();
             return r;
         }
         r.bytes += got;
     }
-    if (!destination.finish(&r.error))
-        return r;
     r.ok = true;
     return r;
 }
 
 Result copy(const QString &source, const QString &destination, const Options &options)
 {
-    ReplacingFile out(destination);
+    DurableFile out(destination);
     Result r;
     if (!out.open(&r.error))
         return r;

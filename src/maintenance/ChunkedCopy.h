@@ -3,11 +3,11 @@
 #include <QString>
 #include <functional>
 
-class ReplacingFile;
+class DurableFile;
 
 // Copies a file piece by piece, letting the caller keep a window alive (and
 // cancel) between pieces.  The destination is written through a
-// ReplacingFile: its name only ever holds a complete copy.
+// DurableFile: its name only ever holds a complete copy.
 namespace ChunkedCopy
 {
 
@@ -27,10 +27,9 @@ struct Result {
     qint64 bytes = 0;
 };
 
-// Copies into the open temporary file of destination and finishes it (on
-// the disk, closed), without committing it.  The source's length is taken
-// once, at the start.
-Result copyInto(const QString &source, ReplacingFile &destination, const Options &options);
+// Copies into the open temporary file of destination, leaving it open and
+// not committed.  The source's length is taken once, at the start.
+Result copyInto(const QString &source, DurableFile &destination, const Options &options);
 
 // The whole copy: source to a temporary file beside destination, then put
 // in place.  Nothing is left under the temporary name after a failure.

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-DatabaseReadLock::DatabaseReadLock(const QString &path)
+DatabaseReadLock::DatabaseReadLock(const QString &path, const QList<QPair<QString, QString>> &attached)
     : m_name(QStringLiteral("pallora-readlock:") + QUuid::createUuid().toString())
 {
     if (!QFileInfo(path).isFile()) {
@@ -21,12 +21,27 @@ DatabaseReadLock::DatabaseReadLock(const QString &path)
         return;
     }
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
-        && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    QStringList schemas { QStringLiteral("main") };
+    for (const auto &file : attached) {
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(file.first));
+        q.addBindValue(file.second);
+        if (!QFileInfo(file.second).isFile() || !q.exec()) {
+            m_error = QStringLiteral("%1: %2").arg(
+                file.second, QFileInfo(file.second).isFile() ? q.lastError().text() : QStringLiteral("no such file"));
+            return;
+        }
+        schemas << file.first;
+    }
+    for (const QString &schema : schemas)
+        if (q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)) && q.next()
+            && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            q.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
     q.finish();
-    if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
-        || !q.next()) {
+    // Reading each file's schema takes its shared lock, all in one transaction.
+    bool read = q.exec(QStringLiteral("BEGIN"));
+    for (const QString &schema : schemas)
+        read = read && q.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema)) && q.next();
+    if (!read) {
         const QSqlError e = q.lastError();
         m_error = e.text();
         // SQLITE_NOTADB (26) and SQLITE_CORRUPT (11)
@@ -42,6 +57,11 @@ DatabaseReadLock::DatabaseReadLock(const QString &path)
 DatabaseReadLock::~DatabaseReadLock()
 {
     release();
+}
+
+QSqlDatabase DatabaseReadLock::database() const
+{
+    return QSqlDatabase::database(m_name, false);
 }
 
 void DatabaseReadLock::release()

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 
-// Holds a read transaction on a database file through a connection of its
-// own: while it is held no connection (of this process or another) can
-// commit a write to the file, so a byte copy taken meanwhile is one
-// consistent state of the database.  A write waits (the store's busy
-// time-out) and fails if the lock outlasts it.
+// Holds a read transaction on a database file, and on the files attached to
+// it, through a connection of its own: while it is held no connection (of
+// this process or another) can commit a write to any of them, so a byte copy
+// taken and rows read meanwhile are one consistent state of all of them.  A
+// write waits (the store's busy time-out) and fails if the lock outlasts it.
 //
 // Taking the lock first rolls back a write left unfinished by a crash, and
 // turns a write-ahead-log database back into a single file.
@@ -17,7 +20,9 @@
 class DatabaseReadLock
 {
 public:
-    explicit DatabaseReadLock(const QString &path);
+    // attached: (schema name, path) of further files read in the same
+    // transaction.
+    explicit DatabaseReadLock(const QString &path, const QList<QPair<QString, QString>> &attached = {});
     ~DatabaseReadLock();
     DatabaseReadLock(const DatabaseReadLock &) = delete;
     DatabaseReadLock &operator=(const DatabaseReadLock &) = delete;
@@ -26,6 +31,8 @@ public:
     // The file is not a database at all (as opposed to busy or missing).
     bool notADatabase() const { return m_notADatabase; }
     QString error() const { return m_error; }
+    // The connection that holds the lock, to read from while it is held.
+    QSqlDatabase database() const;
 
     void release();
 

@@ -1,7 +1,7 @@
 #include "maintenance/FileDownloader.h"
 
-#include "maintenance/ReplacingFile.h"
 #include "maintenance/SecureGet.h"
+#include "store/DurableFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -206,7 +206,7 @@ void FileDownloader::onHeaders()
         fail(QStringLiteral("There is not enough free space on disk for this file."));
         return;
     }
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    if (!DurableFile::makeFolder(folder)) {
         writeFailed(QFileDevice::OpenError, QStringLiteral("cannot create the folder %1").arg(folder));
         return;
     }
@@ -214,10 +214,10 @@ void FileDownloader::onHeaders()
         writeFailed(QFileDevice::OpenError, QStringLiteral("%1 is a folder").arg(m_destination));
         return;
     }
-    m_file = std::make_unique<ReplacingFile>(m_destination);
+    m_file = std::make_unique<DurableFile>(m_destination);
     QString error;
     if (!m_file->open(&error)) {
-        writeFailed(m_file->file().error(), error);
+        writeFailed(QFileDevice::OpenError, error);
         return;
     }
     onData();
@@ -227,14 +227,13 @@ void FileDownloader::onData()
 {
     if (!m_reply || !m_file || m_cancel)
         return;
-    QFile &out = m_file->file();
     char piece[PieceSize];
     while (!m_cancel && m_reply && m_reply->bytesAvailable() > 0) {
         const qint64 n = m_reply->read(piece, PieceSize);
         if (n <= 0)
             break;
-        if (out.write(piece, n) != n) {
-            writeFailed(out.error(), out.errorString());
+        if (m_file->write(piece, n) != n) {
+            writeFailed(QFileDevice::WriteError, m_file->errorString());
             return;
         }
         if (m_cancel)

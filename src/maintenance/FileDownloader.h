@@ -13,7 +13,7 @@
 class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
-class ReplacingFile;
+class DurableFile;
 
 // Fetches a file over https (only) into a destination path, reporting
 // progress and failures through its signals, and can be cancelled while it
@@ -83,7 +83,7 @@ private:
     SecureGet::Authorities m_trusted;
     QPointer<QNetworkReply> m_reply;
     QEventLoop *m_loop = nullptr;
-    std::unique_ptr<ReplacingFile> m_file;
+    std::unique_ptr<DurableFile> m_file;
     QCryptographicHash m_hash;
     QString m_url; // without a password, for messages
     QString m_destination;

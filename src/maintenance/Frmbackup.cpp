@@ -187,8 +187,8 @@ void Frmbackup::backUp()
         Prompts::message(this, QMessageBox::Information, AppTitle, QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان"));
         return;
     }
-    // The copy is taken while no write can land in the database.
-    if (runCopy([&](const ChunkedCopy::Options &o) { return Backup::backupDatabase(destination, o); }) != 1)
+    // The record is taken while no write can land in any of its files.
+    if (runCopy([&](const ChunkedCopy::Options &o) { return Backup::backUpRecord(destination, o); }) != 1)
         return;
     Prompts::message(this, QMessageBox::NoIcon, AppTitle, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     ProgramEnd::now();
@@ -212,14 +212,18 @@ void Frmbackup::restore()
         return;
     }
     setCopying(true);
-    const Backup::RestoreResult r = Backup::restoreDatabase(source, copyOptions(), m_clock());
+    const Backup::RestoreResult r = Backup::restoreRecord(source, copyOptions(), m_clock());
     setCopying(false);
     if (r.ok) {
+        // Done, where the replaced data was kept, and what was set aside.
         QString done = QStringLiteral("بازيابي اطلاعات انجام شد");
         if (!r.safetyCopy.isEmpty())
             done += QStringLiteral("\n\n") + QStringLiteral("اطلاعات پيش از بازيابي در پوشه Back نگه داشته شد:")
                 + QLatin1Char('\n') + DataFolder::displayPath(QFileInfo(r.safetyCopy).fileName());
-        Prompts::message(this, QMessageBox::NoIcon, AppTitle, done);
+        const QString setAside = Backup::setAsideReport(r);
+        if (!setAside.isEmpty())
+            done += QStringLiteral("\n\n") + setAside;
+        Prompts::message(this, setAside.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Information, AppTitle, done);
         ProgramEnd::now();
         return;
     }

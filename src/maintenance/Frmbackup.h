@@ -13,7 +13,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The backup window: copies the database to a backup file or puts a backup
+// The backup window: backs the clinic's record up to a file or puts a backup
 // back in its place.  A successful copy, and closing the window, end the
 // program.  While a copy runs the window stays responsive (progress bar);
 // closing it then cancels the copy first.

@@ -1,11 +1,11 @@
 #include "output/ReportBook.h"
 
+#include "store/DurableFile.h"
 #include "store/Language.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 QPageLayout ReportBook::pageLayout()
 {
@@ -65,12 +65,9 @@ bool ReportBook::render(QPagedPaintDevice *device) const
 
 bool ReportBook::writePdf(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    DurableFile file(path);
+    if (!file.open(error))
         return false;
-    }
     {
         QPdfWriter pdf(&file);
         pdf.setPageLayout(pageLayout());
@@ -81,14 +78,8 @@ bool ReportBook::writePdf(const QString &path, QString *error) const
             if (error)
                 *error = Language::pick(
                     QStringLiteral("صفحه ها کشيده نشد"), QStringLiteral("the pages could not be drawn"));
-            file.cancelWriting();
             return false;
         }
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return file.commit(error);
 }

@@ -2,11 +2,11 @@
 
 #include "output/ChartPicture.h"
 #include "output/DocxWriter.h"
+#include "store/DurableFile.h"
 #include "store/Twips.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace WordExport
@@ -101,20 +101,8 @@ Content content(const ProfileSheet &chart, const ClinicDetails &clinic, const QS
 
 bool writeTo(const QString &path, const Content &content, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!document(content).write(&file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    DurableFile file(path);
+    return file.open(error) && document(content).write(&file, error) && file.commit(error);
 }
 
 QString documentsFolder()

@@ -38,6 +38,25 @@ bool run(QSqlDatabase &db, const QString &sql, QString *error, const QVariantLis
     return true;
 }
 
+// Deletes the first row of the code in a table, when it has one.  Empty once
+// the row is gone (or there was none); else what went wrong.
+QString removeFirst(QSqlDatabase &db, const QString &table, const QString &code)
+{
+    QString error, row, stayed;
+    int changed = 0;
+    if (!run(db, QStringLiteral("SELECT rowid FROM %1 WHERE Code = ? ORDER BY rowid LIMIT 1").arg(table), &error,
+            { code }, &row))
+        return error;
+    if (row.isEmpty())
+        return {};
+    if (!run(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), &error, { row }, nullptr, &changed)
+        || !run(db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid = ?").arg(table), &error, { row }, &stayed))
+        return error;
+    if (changed != 1 || !stayed.isEmpty())
+        return QStringLiteral("the subject's row stayed (the file skipped its deletion)");
+    return {};
+}
+
 Status removeOn(QSqlDatabase &db, const QString &code, QString *error)
 {
     QString mode;
@@ -62,18 +81,16 @@ Status removeOn(QSqlDatabase &db, const QString &code, QString *error)
         return found.isEmpty() ? Status::NotFound : Status::Failed;
     }
     // Only the first row of the code in each table, as the lookup window
-    // always did; a table without one is passed over.
+    // always did; a table without one is passed over.  Each row must really
+    // go: a statement that changed less than it should (a file that skipped
+    // it) fails the whole deletion.
     const QList<QPair<QString, QString>> tables { { QStringLiteral("main"), Schema::IDE },
         { QStringLiteral("main"), Schema::Answer }, { QStringLiteral("main"), Schema::Answer2 },
         { Attached, Schema::TafSave } };
     for (const auto &t : tables) {
-        const QString table = t.first + QLatin1Char('.') + Database::quoted(t.second);
-        if (!run(db,
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE Code = ? ORDER BY rowid LIMIT 1)")
-                    .arg(table),
-                error, { code })) {
-            *error = t.second + QStringLiteral(": ") + *error;
+        const QString problem = removeFirst(db, t.first + QLatin1Char('.') + Database::quoted(t.second), code);
+        if (!problem.isEmpty()) {
+            *error = t.second + QStringLiteral(": ") + problem;
             QString ignored;
             run(db, QStringLiteral("ROLLBACK"), &ignored);
             return Status::Failed;

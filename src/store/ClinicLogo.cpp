@@ -1,6 +1,6 @@
 #include "store/ClinicLogo.h"
 
-#include "store/AtomicFile.h"
+#include "store/DurableFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -62,12 +62,8 @@ QImage load(const QString &pictureFile, QString *error)
     return image;
 }
 
-bool save(const QString &dataFolder, const QImage &picture, QString *error)
+QByteArray encode(const QImage &picture)
 {
-    if (picture.isNull()) {
-        tell(error, tr("تصويري براي ذخيره نيست"));
-        return false;
-    }
     QImage flat(picture.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
@@ -77,12 +73,22 @@ bool save(const QString &dataFolder, const QImage &picture, QString *error)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!flat.save(&buffer, "BMP")) {
+    return flat.save(&buffer, "BMP") ? bytes : QByteArray();
+}
+
+bool save(const QString &dataFolder, const QImage &picture, QString *error)
+{
+    if (picture.isNull()) {
+        tell(error, tr("تصويري براي ذخيره نيست"));
+        return false;
+    }
+    const QByteArray bytes = encode(picture);
+    if (bytes.isEmpty()) {
         tell(error, tr("تصوير به قالب bitmap تبديل نشد"));
         return false;
     }
     QString why;
-    if (!AtomicFile::write(QDir(dataFolder).filePath(FileName), bytes, &why)) {
+    if (!DurableFile::save(QDir(dataFolder).filePath(FileName), bytes, &why)) {
         tell(error, tr("فايل آرم نوشته نشد: %1").arg(why));
         return false;
     }

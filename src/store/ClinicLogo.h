@@ -23,8 +23,12 @@ QImage read(const QString &dataFolder);
 // no picture, cannot be read, or is too large to read (error may be null).
 QImage load(const QString &pictureFile, QString *error);
 
-// Stores a picture as the logo, as a bitmap on white (transparent parts
-// print white), replacing the earlier logo as a whole.
+// The bytes stored for a picture: a bitmap on white (transparent parts
+// print white); empty when it cannot be made.
+QByteArray encode(const QImage &picture);
+
+// Stores a picture as the logo (see encode), replacing the earlier logo as a
+// whole.
 bool save(const QString &dataFolder, const QImage &picture, QString *error);
 
 } // namespace ClinicLogo

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Language.h"
 #include "store/Provisioner.h"
+#include "store/RecordSwap.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
 #include "store/SkinTheme.h"
@@ -53,6 +54,50 @@ QList<Installed> installedRows()
     };
 }
 
+// Saved interpretations whose code no subject has: left by a restore of an
+// earlier release, they would show under whoever is given the code next.
+QString orphanInterpretations(const QString &folder)
+{
+    QStringList codes;
+    Database::withOwnConnection(QDir(folder).filePath(Schema::ThemeBFile),
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1500"), [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS data"));
+            q.addBindValue(QDir(folder).filePath(Schema::MainFile));
+            if (!q.exec()
+                || !q.exec(QStringLiteral("SELECT DISTINCT Code FROM main.TafSave WHERE Code NOT IN (SELECT Code FROM "
+                                          "data.IDE WHERE Code IS NOT NULL) ORDER BY rowid")))
+                return;
+            while (q.next())
+                codes << q.value(0).toString();
+        });
+    if (codes.isEmpty())
+        return {};
+    const int shown = 20;
+    QString list = codes.mid(0, shown).join(Language::pick(QStringLiteral("، "), QStringLiteral(", ")));
+    if (codes.size() > shown)
+        list += Language::pick(QStringLiteral(" و %1 کد ديگر"), QStringLiteral(" and %1 more codes"))
+                    .arg(codes.size() - shown);
+    return Language::pick(QStringLiteral("تفسير ذخيره شده براي کد %1 هست ولي آزمودني با اين کد نيست"),
+        QStringLiteral("there is a saved interpretation for code %1 but no subject with that code"))
+        .arg(list);
+}
+
+// Health data must be readable by its owner only.
+QString readableByOthers(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QFile::Permissions p = QFile::permissions(path);
+    if (p & (QFile::ReadGroup | QFile::ReadOther))
+        return Language::pick(QStringLiteral("هشدار: ديگران هم مي توانند اين فايل را بخوانند؛ آن را فقط براي خودتان "
+                                             "خواندني کنيد (chmod 600)"),
+            QStringLiteral("warning: others can read this file too; make it readable by you alone (chmod 600)"));
+#else
+    Q_UNUSED(path);
+#endif
+    return {};
+}
+
 QString countRows(const QString &path, const QString &sql, int *count)
 {
     QString error;
@@ -73,6 +118,11 @@ QList<Finding> run(const QString &folder)
     const QDir dir(folder);
     QList<Finding> found;
     QStringList sound;
+    if (RecordSwap::isPending(folder))
+        found << Finding { QString(),
+            Language::pick(QStringLiteral("بازيابي اطلاعات نيمه کاره مانده است؛ برنامه را باز کنيد تا آن را "
+                                          "تمام کند"),
+                QStringLiteral("a restore was left unfinished; open the program to finish it")) };
     for (const QString &file : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile }) {
         const QString path = dir.filePath(file);
         if (!QFileInfo::exists(path)) {
@@ -85,7 +135,16 @@ QList<Finding> run(const QString &folder)
             sound << file;
         else
             found << Finding { file, problem };
+        if (const QString warning = readableByOthers(path); !warning.isEmpty())
+            found << Finding { file, warning };
     }
+    if (sound.contains(Schema::MainFile) && sound.contains(Schema::ThemeBFile))
+        if (const QString orphans = orphanInterpretations(folder); !orphans.isEmpty())
+            found << Finding { Schema::ThemeBFile, orphans };
+    const QDir back(dir.filePath(QStringLiteral("Back")));
+    for (const QString &name : back.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (const QString warning = readableByOthers(back.filePath(name)); !warning.isEmpty())
+            found << Finding { QStringLiteral("Back/") + name, warning };
     for (const Installed &i : installedRows()) {
         if (!sound.contains(i.file))
             continue;

@@ -4,9 +4,12 @@
 #include <QStringList>
 
 // A full look at a data folder, for pallora-cli check: every database file
-// read page by page, its tables and columns, the rows the program installs
-// (the 187 items, the clinic row, the interpretation paragraphs, the staging
-// rows), and the colour themes.  Reads only.
+// read page by page with every index against its table, its schema against
+// the program's own, the rows the program installs (the 187 items, the clinic
+// row, the interpretation paragraphs, the staging rows), saved
+// interpretations whose code no subject has, data files and backups that
+// others can read, a restore left unfinished, and the colour themes.  Reads
+// only.
 namespace DataCheck
 {
 

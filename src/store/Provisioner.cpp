@@ -2,9 +2,12 @@
 
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/DurableFile.h"
 #include "store/Language.h"
 #include "store/ProcessInfo.h"
+#include "store/RecordSwap.h"
 #include "store/Schema.h"
+#include "store/SchemaCatalog.h"
 #include "store/SeedData.h"
 #include "store/SkinTheme.h"
 
@@ -13,38 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtEndian>
 
 namespace
 {
-
-QString tr(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-// Columns that are looked up by value: kept fast with an index each
-// (none is unique: the program itself keeps codes unique).
-const QList<QPair<QString, QStringList>> &indexedColumns()
-{
-    static const QList<QPair<QString, QStringList>> list {
-        { Schema::IDE, { "Code", "FName", "LName", "Group" } },
-        { Schema::Answer, { "Code" } },
-        { Schema::Answer2, { "Code" } },
-        { Schema::TafSave, { "Code" } },
-    };
-    return list;
-}
-
-bool hasStoreId(const QString &table)
-{
-    return table == Schema::IDE || table == Schema::Answer || table == Schema::Answer2 || table == Schema::Qu;
-}
 
 bool exec(QSqlQuery &q, const QString &sql, QString *error)
 {
@@ -101,42 +78,6 @@ bool seed(QSqlDatabase &db, const QString &fileName, QString *error)
     return true;
 }
 
-// The header of a database file of this program; with lengthToo, the
-// length the header gives against the file's.
-bool looksLikeSqlite(const QString &path, QString *why, bool lengthToo)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *why = Language::pick(QStringLiteral("فايل را نمي توان خواند (دسترسي ندارد يا در دست برنامه ديگري است)"),
-            QStringLiteral("the file cannot be read (no permission, or another program holds it)"));
-        return false;
-    }
-    const QByteArray head = f.read(100);
-    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        *why = f.size() == 0
-            ? Language::pick(QStringLiteral("فايل خالي است"), QStringLiteral("the file is empty"))
-            : Language::pick(QStringLiteral("قالب فايل از اين برنامه نيست (شايد فايل برنامه ديگري باشد)"),
-                QStringLiteral("the file is not in this program's format (perhaps it belongs to another program)"));
-        return false;
-    }
-    uint pageSize = qFromBigEndian<quint16>(head.constData() + 16);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const quint32 pages = qFromBigEndian<quint32>(head.constData() + 28);
-    const quint32 changeCounter = qFromBigEndian<quint32>(head.constData() + 24);
-    const quint32 validFor = qFromBigEndian<quint32>(head.constData() + 92);
-    if (pageSize < 512 || (lengthToo && changeCounter == validFor && quint64(f.size()) < quint64(pages) * pageSize)) {
-        *why = Language::pick(QStringLiteral("فايل ناقص است (بخشي از آن از دست رفته است)"),
-            QStringLiteral("the file is incomplete (part of it is missing)"));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace
-{
 bool isLockedError(const QString &text)
 {
     return text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
@@ -173,7 +114,7 @@ QString probeTable(QSqlDatabase &db, const QString &table)
 }
 } // namespace
 
-QString Provisioner::check(const QString &path, const QString &fileName, Depth depth)
+QString Provisioner::check(const QString &path, const QString &kind, Depth depth)
 {
     // A commit cut short by a crash or a power cut leaves its journal beside
     // the file, and the file itself half-written: its header may already give
@@ -181,8 +122,10 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
     // commit back when the file is opened below; only then can the length
     // be judged.
     const bool journal = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
-    QString why;
-    if (!looksLikeSqlite(path, &why, !journal))
+    const SchemaCatalog::Length length
+        = kind == SchemaCatalog::RecordBackup ? SchemaCatalog::Length::Exact : SchemaCatalog::Length::NotShorter;
+    if (const QString why = SchemaCatalog::checkHeader(path, journal ? SchemaCatalog::Length::Unknown : length);
+        !why.isEmpty())
         return why;
 
     QString problem;
@@ -190,114 +133,123 @@ QString Provisioner::check(const QString &path, const QString &fileName, Depth d
         = Database::withOwnConnection(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"), [&](QSqlDatabase &db) {
               QSqlQuery q(db);
               if (depth == Depth::Full) {
-                  if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+                  // Every page, and every index against its table.
+                  if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
                       problem = lockedOrDamaged(q.lastError().text());
                   else if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-                      problem
-                          = Language::pick(QStringLiteral("فايل آسيب ديده است"), QStringLiteral("the file is damaged"));
+                      problem = Language::pick(
+                                    QStringLiteral("فايل آسيب ديده است: "), QStringLiteral("the file is damaged: "))
+                          + q.value(0).toString().simplified().left(200);
               } else if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
                   problem = lockedOrDamaged(q.lastError().text());
               }
-              for (const QString &table : Schema::tablesOf(fileName)) {
-                  if (!problem.isEmpty())
-                      break;
-                  const QStringList have = Database::columns(db, table);
-                  if (have.isEmpty()) {
-                      problem
-                          = Language::pick(QStringLiteral("جدول %1 در آن نيست"), QStringLiteral("table %1 is missing"))
-                                .arg(table);
-                      break;
-                  }
-                  QSet<QString> names;
-                  for (const QString &h : have)
-                      names.insert(h.toCaseFolded());
-                  for (const QString &col : Schema::columnsOf(table)) {
-                      if (!names.contains(col.toCaseFolded())) {
-                          problem = Language::pick(QStringLiteral("ستون %1 در جدول %2 نيست"),
-                              QStringLiteral("column %1 is missing from table %2"))
-                                        .arg(col, table);
-                          break;
-                      }
-                  }
+              q.finish();
+              if (problem.isEmpty())
+                  problem = SchemaCatalog::compare(db, kind);
+              for (const QString &table : SchemaCatalog::tables(kind))
                   if (problem.isEmpty())
                       problem = probeTable(db, table);
-              }
           });
     if (!openError.isEmpty())
         problem = Language::pick(QStringLiteral("فايل باز نمي شود: "), QStringLiteral("the file does not open: "))
             + openError;
-    if (journal && !looksLikeSqlite(path, &why, true))
-        problem = why;
+    if (journal)
+        if (const QString why = SchemaCatalog::checkHeader(path, length); !why.isEmpty())
+            problem = why;
     return problem;
+}
+
+void Provisioner::removeInertJournals(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString main = dir.filePath(Schema::MainFile), themeB = dir.filePath(Schema::ThemeBFile);
+    QStringList left = dir.entryList({ Schema::MainFile + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden);
+    for (const QString &file : { Schema::MainFile, Schema::ThemeBFile })
+        if (QFileInfo::exists(dir.filePath(file + QStringLiteral("-journal"))))
+            left << file + QStringLiteral("-journal");
+    if (left.isEmpty() || !QFileInfo::exists(main) || !QFileInfo::exists(themeB))
+        return;
+    // Holding both files against writers (which first rolls back a commit
+    // that a crash cut short, and takes its super-journal with it), what is
+    // left is no one's: journals of a commit that was done, and a
+    // super-journal that no journal names.  A file another program is
+    // writing now is left alone.
+    Database::withOwnConnection(main, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"), [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS themeb"));
+        q.addBindValue(themeB);
+        if (!q.exec() || !q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return;
+        for (const QString &name :
+            dir.entryList({ Schema::MainFile + QStringLiteral("-mj*"), Schema::MainFile + QStringLiteral("-journal"),
+                              Schema::ThemeBFile + QStringLiteral("-journal") },
+                QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(name));
+        DurableFile::syncFolder(folder);
+        q.exec(QStringLiteral("ROLLBACK"));
+    });
 }
 
 void Provisioner::removeStaleTemporaries(const QString &folder)
 {
-    static const QRegularExpression temp(QStringLiteral("^.+\\.new-(\\d+)(-journal)?$"));
-    ProcessInfo::removeLeftovers(folder, temp);
+    // The names of earlier releases too.
+    static const QRegularExpression earlier(QStringLiteral("^.+\\.new-(\\d+)(-journal)?$"));
+    ProcessInfo::removeLeftovers(folder, earlier);
+    for (const QString &file : { Schema::MainFile, Schema::ThemeFile })
+        DurableFile::removeLeftovers(QDir(folder).filePath(file));
 }
 
-bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
+bool Provisioner::build(const QString &path, const QString &fileName, QString *error)
 {
-    const QString target = QDir(folder).filePath(fileName);
-    const QString temp = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
+    // The file is the owner's alone; the engine keeps that, its journal too.
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
     bool ok = false;
-    const QString openError = Database::withOwnConnection(temp, QString(), [&](QSqlDatabase &db) {
+    const QString openError = Database::withOwnConnection(path, QString(), [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error) && db.transaction();
-        for (const auto &def : Schema::tables()) {
-            if (!ok || def.file != fileName)
-                continue;
-            QStringList cols;
-            if (hasStoreId(def.table))
-                cols << QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT");
-            for (const QString &c : def.columns)
-                cols << Database::quoted(c) + QStringLiteral(" TEXT");
-            ok = exec(
-                q, QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoted(def.table), cols.join(", ")), error);
-        }
-        for (const auto &idx : indexedColumns()) {
-            if (!ok || !Schema::tablesOf(fileName).contains(idx.first))
-                continue;
-            for (const QString &c : idx.second)
-                ok = ok
-                    && exec(q,
-                        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                            .arg(Database::quoted(QStringLiteral("ix_%1_%2").arg(idx.first, c)),
-                                Database::quoted(idx.first), Database::quoted(c)),
-                        error);
-        }
-        ok = ok && seed(db, fileName, error);
+        ok = exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"), error)
+            && exec(q, QStringLiteral("PRAGMA synchronous=FULL"), error) && db.transaction();
+        ok = ok && SchemaCatalog::create(db, fileName, error) && seed(db, fileName, error);
         if (ok && !db.commit()) {
             ok = false;
             *error = db.lastError().text();
         }
     });
-    if (!openError.isEmpty())
+    if (!openError.isEmpty()) {
         *error = openError;
-    // Only a complete file takes the real name, and never over another file.
-    if (ok && !QFile::rename(temp, target)) {
-        // Another start provisioning the same folder was first: its file is
-        // complete (it too was renamed only when whole) and serves.
-        if (QFileInfo::exists(target) && check(target, fileName, Depth::Quick).isEmpty()) {
-            QFile::remove(temp);
-            *error = QString();
-            return false;
-        }
         ok = false;
-        *error = Language::pick(QStringLiteral("نمي توان فايل را ساخت"), QStringLiteral("the file cannot be made"));
     }
-    if (!ok)
-        QFile::remove(temp);
     return ok;
+}
+
+bool Provisioner::create(const QString &folder, const QString &fileName, QString *error)
+{
+    // Made whole under a temporary name, and given its name only if no other
+    // start has given that name a file meanwhile: never over another file.
+    DurableFile file(QDir(folder).filePath(fileName), DurableFile::Publish::OnlyIfFree);
+    if (!file.reserve(error) || !build(file.temporaryPath(), fileName, error))
+        return false;
+    if (file.commit(error))
+        return true;
+    // Another start provisioning the same folder was first: its file is
+    // complete (it too took the name only when whole) and serves.
+    if (file.nameTaken() && check(file.target(), fileName, Depth::Quick).isEmpty()) {
+        *error = QString();
+        return false;
+    }
+    if (error->isEmpty())
+        *error = Language::pick(QStringLiteral("نمي توان فايل را ساخت"), QStringLiteral("the file cannot be made"));
+    return false;
 }
 
 bool Provisioner::createSkins(const QString &folder, QStringList *created, QString *error)
 {
     QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("skin"))) {
+    if (!DurableFile::makeFolder(dir.filePath(QStringLiteral("skin")))) {
         *error = Language::pick(
             QStringLiteral("پوشه skin ساخته نشد"), QStringLiteral("the folder skin could not be made"));
         return false;
@@ -306,17 +258,11 @@ bool Provisioner::createSkins(const QString &folder, QStringList *created, QStri
         const QString rel = QStringLiteral("skin/%1.skn").arg(n);
         if (QFileInfo::exists(dir.filePath(rel)))
             continue;
-        QSaveFile f(dir.filePath(rel));
-        if (!f.open(QIODevice::WriteOnly)) {
-            *error = f.errorString();
+        if (DurableFile::save(
+                dir.filePath(rel), SkinTheme::builtIn(n).toText().toUtf8(), error, DurableFile::Publish::OnlyIfFree))
+            created->append(rel);
+        else if (!QFileInfo::exists(dir.filePath(rel))) // not made meanwhile by another start
             return false;
-        }
-        f.write(SkinTheme::builtIn(n).toText().toUtf8());
-        if (!f.commit()) {
-            *error = f.errorString();
-            return false;
-        }
-        created->append(rel);
     }
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("skin/skin.txt")))) {
         if (!SkinTheme::writeCurrent(folder, SkinTheme::DefaultNumber)) {
@@ -332,12 +278,16 @@ bool Provisioner::createSkins(const QString &folder, QStringList *created, QStri
 Provisioner::Result Provisioner::ensure(const QString &folder)
 {
     Result r;
-    if (!QDir().mkpath(folder)) {
+    if (!DurableFile::makeFolder(folder)) {
         r.message = Language::pick(
             QStringLiteral("پوشه داده ها ساخته نشد: %1"), QStringLiteral("the data folder could not be made: %1"))
                         .arg(folder);
         return r;
     }
+    // A restore that a crash cut short is finished (or undone) before the
+    // files are looked at.
+    if (!RecordSwap::finishPending(folder, &r.message))
+        return r;
     removeStaleTemporaries(folder);
     const QStringList files { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile };
     // Check every present file before creating anything.
@@ -369,6 +319,7 @@ Provisioner::Result Provisioner::ensure(const QString &folder)
         }
         r.created << file;
     }
+    removeInertJournals(folder);
     QString error;
     if (!createSkins(folder, &r.created, &error)) {
         r.message = Language::pick(

@@ -309,8 +309,11 @@ bool RecordSet::update()
         q.addBindValue(m_currentId);
     if (!q.exec())
         return fail(QStringLiteral("%1: %2").arg(m_table, q.lastError().text()));
-    if (!m_isNew && q.numRowsAffected() != 1)
-        return fail(QStringLiteral("%1: row %2 is gone").arg(m_table).arg(m_currentId));
+    // A write that changed less than it should (a row gone, or one the file
+    // skipped) is a failure.
+    if (q.numRowsAffected() != 1)
+        return fail(m_isNew ? QStringLiteral("%1: the new row was not written").arg(m_table)
+                            : QStringLiteral("%1: row %2 is gone").arg(m_table).arg(m_currentId));
     if (m_isNew) {
         m_currentId = q.lastInsertId().toLongLong();
         m_isNew = false;
@@ -342,6 +345,8 @@ bool RecordSet::remove()
     q.addBindValue(m_currentId);
     if (!q.exec())
         return fail(QStringLiteral("%1: %2").arg(m_table, q.lastError().text()));
+    if (q.numRowsAffected() != 1)
+        return fail(QStringLiteral("%1: row %2 stayed").arg(m_table).arg(m_currentId));
     loadIds();
     const int at = m_ids.indexOf(m_currentId);
     if (at >= 0)

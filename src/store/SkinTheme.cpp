@@ -1,6 +1,6 @@
 #include "store/SkinTheme.h"
 
-#include "store/AtomicFile.h"
+#include "store/DurableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,11 +203,11 @@ SkinTheme SkinTheme::load(const QString &dataFolder, const QString &name)
 
 bool SkinTheme::writeCurrent(const QString &dataFolder, int number, QString *error)
 {
-    if (!QDir(dataFolder).mkpath(QStringLiteral("skin"))) {
+    if (!DurableFile::makeFolder(QDir(dataFolder).filePath(QStringLiteral("skin")))) {
         if (error)
             *error = QStringLiteral("پوشه skin ساخته نشد");
         return false;
     }
-    return AtomicFile::write(
+    return DurableFile::save(
         QDir(dataFolder).filePath(QStringLiteral("skin/skin.txt")), QByteArray::number(number) + "\r\n", error);
 }

@@ -31,7 +31,7 @@ struct SkinTheme {
     // parses, else the default theme.
     static SkinTheme load(const QString &dataFolder, const QString &name);
 
-    // Replaces skin/skin.txt ("n\r\n") as a whole (see AtomicFile).
+    // Replaces skin/skin.txt ("n\r\n") as a whole (see DurableFile).
     static bool writeCurrent(const QString &dataFolder, int number, QString *error = nullptr);
 
     // WCAG contrast ratio of two colours (1..21).

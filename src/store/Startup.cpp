@@ -3,6 +3,7 @@
 #include "store/DataFolder.h"
 #include "store/Language.h"
 #include "store/Provisioner.h"
+#include "store/RecordSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +30,10 @@ Startup Startup::openExisting(const QStringList &arguments, const QString &execu
                         .arg(DataFolder::displayPath(s.folder));
         return s;
     }
+    // A restore that a crash cut short is finished first: its files belong
+    // together.
+    if (!RecordSwap::finishPending(s.folder, &s.message))
+        return s;
     for (const QString &file : files) {
         const QString path = QDir(s.folder).filePath(file);
         if (!QFileInfo::exists(path)) {

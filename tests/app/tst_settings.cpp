@@ -1,8 +1,8 @@
 #include "app/ApplyWindowSkin.h"
 #include "app/Frm1.h"
 #include "app/ItemEditor.h"
-#include "store/AtomicFile.h"
 #include "store/ClinicLogo.h"
+#include "store/DurableFile.h"
 #include "store/RecordSet.h"
 #include "store/SeedData.h"
 #include "store/SkinTheme.h"
@@ -300,9 +300,9 @@ void TestSettings::themeWriteFailureIsTold()
     showActive(&w);
     click(&w, "Command9");
     click(&w, "Command68");
-    AtomicFile::setCommitHook([](const QString &) { return false; });
+    DurableFile::setCommitHook([](const QString &) { return false; });
     click(&w, "CmdThemeNext");
-    AtomicFile::setCommitHook({});
+    DurableFile::setCommitHook({});
     QCOMPARE(prompts.messages.size(), 1);
     QCOMPARE(prompts.messages[0].icon, QMessageBox::Warning);
     QVERIFY(prompts.messages[0].text.contains(QStringLiteral("skin.txt")));

@@ -5,6 +5,7 @@
 #include "app/Ravedizo.h"
 #include "app/VendorLinks.h"
 #include "store/DataFolder.h"
+#include "store/Schema.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
 #include "support/TestDataFolder.h"
@@ -104,6 +105,8 @@ private slots:
     void folderThatCannotBeWritten();
     void otherDataFolderAllowed();
     void lockOfDeadProgramTakenOver();
+    void startUpEndsWithAStatus_data();
+    void startUpEndsWithAStatus();
     void noticeClosesByItself_data();
     void noticeClosesByItself();
     void docxHandlers_data();
@@ -228,6 +231,54 @@ void TestStartup::lockOfDeadProgramTakenOver()
     PromptRecorder prompts;
     QVERIFY(Ravedizo::Main([] { return true; }));
     QVERIFY(prompts.messages.isEmpty());
+}
+
+void TestStartup::startUpEndsWithAStatus_data()
+{
+    QTest::addColumn<QString>("folder"); // "sound", "unwritable", "lockfolder", "damaged", "held"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a sound folder") << "sound" << 0 << QString();
+    QTest::newRow("a folder that cannot be made") << "unwritable" << 1 << "نمي توان نوشت";
+    // Something other than a lock under the lock's name is no running program.
+    QTest::newRow("a folder where the lock goes") << "lockfolder" << 1 << "نمي توان نوشت";
+    QTest::newRow("a damaged data file") << "damaged" << 1 << Schema::ThemeFile;
+    QTest::newRow("another program holds the folder") << "held" << 1 << "برنامه در حال اجراست";
+}
+
+// The program started as the system starts it: a start-up that ends without
+// a main window has told why, and ends with a non-zero status.
+void TestStartup::startUpEndsWithAStatus()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, status);
+    QFETCH(QString, told);
+    TestDataFolder data;
+    ReleaseAtEnd release;
+    QString dir = data.path();
+    QLockFile other(data.file(InstanceLock::FileName));
+    if (folder == QLatin1String("unwritable")) {
+        writeFile(data.file("plain-file"), "not a folder");
+        dir = data.file("plain-file/data");
+    } else if (folder == QLatin1String("lockfolder")) {
+        QVERIFY(QDir(data.path()).mkdir(InstanceLock::FileName));
+    } else if (folder == QLatin1String("damaged")) {
+        writeFile(data.file(Schema::ThemeFile), "not a database");
+    } else if (folder == QLatin1String("held")) {
+        QVERIFY(other.tryLock(0));
+    }
+    PromptRecorder prompts;
+    const Ravedizo::Started started = Ravedizo::Start(
+        { QStringLiteral("pallora"), QStringLiteral("--data-dir"), dir }, QString(), [] { return true; });
+    QCOMPARE(started.status, status);
+    QCOMPARE(started.window != nullptr, status == 0);
+    if (told.isEmpty()) {
+        QVERIFY(prompts.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].text.contains(told), qPrintable(prompts.messages[0].text));
+    QVERIFY(mainWindows().isEmpty());
 }
 
 void TestStartup::noticeClosesByItself_data()

@@ -1,5 +1,10 @@
 #include "app/InstanceLock.h"
+#include "store/Database.h"
+#include "store/Provisioner.h"
 #include "store/Schema.h"
+#include "store/SchemaCatalog.h"
+#include "support/CraftedDatabase.h"
+#include "support/RecordDump.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -7,6 +12,10 @@
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 // pallora-cli backup and restore, and a backup process killed mid-copy.
 class TestBackupCli : public QObject
@@ -16,7 +25,10 @@ private slots:
     void backupIsExactAndRefusesToReplace();
     void restore_data();
     void restore();
-    void restoreRefusedWhileTheProgramRuns();
+    void restoreRefusedWhileTheFolderIsHeld_data();
+    void restoreRefusedWhileTheFolderIsHeld();
+    void olderBackupSaysWhatWasSetAside();
+    void fullDiskIsToldWithTheSystemsReason();
     void usage_data();
     void usage();
     void killedBackupNeverLeavesATruncatedFile_data();
@@ -64,7 +76,7 @@ void TestBackupCli::backupIsExactAndRefusesToReplace()
     const QString to = dir.filePath(QStringLiteral("nightly.mdbB"));
     Run r = cli({ "backup", "--data-dir", data.path(), "--to", to });
     QCOMPARE(r.status, 0);
-    QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
+    QCOMPARE(RecordDump::ofBackup(to), RecordDump::ofFolder(data.path()));
 
     QVERIFY(data.addSubject(QStringLiteral("later")));
     writeFile(to, "an older backup");
@@ -75,7 +87,7 @@ void TestBackupCli::backupIsExactAndRefusesToReplace()
 
     r = cli({ "backup", "--data-dir=" + data.path(), "--to=" + to, "--replace" });
     QCOMPARE(r.status, 0);
-    QCOMPARE(readAll(to), readAll(data.file(Schema::MainFile)));
+    QCOMPARE(RecordDump::ofBackup(to), RecordDump::ofFolder(data.path()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "nightly.mdbB" });
 
     // A folder without a database is not provisioned to be backed up.
@@ -99,6 +111,7 @@ void TestBackupCli::restore_data()
     QTest::newRow("a backup") << "backup" << 0;
     QTest::newRow("a text file") << "text" << 3;
     QTest::newRow("a truncated backup") << "truncated" << 3;
+    QTest::newRow("a backup with a trigger") << "trigger" << 3;
 }
 
 void TestBackupCli::restore()
@@ -114,43 +127,111 @@ void TestBackupCli::restore()
         writeFile(file, "hello");
     else if (kind == QLatin1String("truncated"))
         writeFile(file, readAll(file).left(4096));
+    QString error;
+    if (kind == QLatin1String("trigger"))
+        QVERIFY2(CraftedDatabase::apply(file, kind, &error), qPrintable(error));
     QVERIFY(data.addSubjects(500));
     const QByteArray before = readAll(data.file(Schema::MainFile));
 
     const Run r = cli({ "restore", "--data-dir", data.path(), file });
     QCOMPARE(r.status, status);
     if (status == 0) {
-        QCOMPARE(readAll(data.file(Schema::MainFile)), readAll(file));
-        const QStringList kept = QDir(data.file(QStringLiteral("Back"))).entryList(QDir::Files);
+        QCOMPARE(RecordDump::ofFolder(data.path()), RecordDump::ofBackup(file));
+        const QStringList kept = QDir(data.file(QStringLiteral("Back"))).entryList({ "*.mdbB" }, QDir::Files);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readAll(data.file(QStringLiteral("Back/") + kept[0])), before);
         QVERIFY(r.out.contains(kept[0]));
     } else {
         QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QDir::toNativeSeparators(file)), qPrintable(r.err)); // the file named
+        if (kind == QLatin1String("trigger"))
+            QVERIFY2(r.err.contains(QStringLiteral("trigger")), qPrintable(r.err)); // and why
         QCOMPARE(readAll(data.file(Schema::MainFile)), before);
         QVERIFY(!QFileInfo::exists(data.file(QStringLiteral("Back"))));
     }
     QVERIFY(!QFileInfo::exists(data.file(InstanceLock::FileName)));
 }
 
-void TestBackupCli::restoreRefusedWhileTheProgramRuns()
+void TestBackupCli::restoreRefusedWhileTheFolderIsHeld_data()
 {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("the program runs") << "program" << QStringList { "close it first" };
+    // Something other than a lock file under the lock's name (a read-only
+    // folder does the same for anyone but root) is a folder the command
+    // cannot write, told with the system's reason: no program runs.
+    QTest::newRow("the lock's name taken by a folder") << "folder" << QStringList { "cannot write", "Is a directory" };
+}
+
+void TestBackupCli::restoreRefusedWhileTheFolderIsHeld()
+{
+    QFETCH(QString, held);
+    QFETCH(QStringList, told);
     TestDataFolder data;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("b.mdbB"));
     QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file }).status, 0);
     QVERIFY(data.addSubjects(5));
     const QByteArray before = readAll(data.file(Schema::MainFile));
-    QVERIFY(InstanceLock::acquire(data.path())); // as the program does
+    if (held == QLatin1String("program"))
+        QVERIFY(InstanceLock::acquire(data.path())); // as the program does
+    else
+        QVERIFY(QDir(data.path()).mkdir(InstanceLock::FileName));
     const Run r = cli({ "restore", "--data-dir", data.path(), file });
-    InstanceLock::release();
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains(QLatin1String("close it first")), qPrintable(r.err));
+    for (const QString &words : told)
+        QVERIFY2(r.err.contains(words), qPrintable(r.err));
+    QCOMPARE(r.err.contains(QLatin1String("running")), held == QLatin1String("program"));
     QCOMPARE(readAll(data.file(Schema::MainFile)), before);
     // A backup is allowed meanwhile.
-    QVERIFY(InstanceLock::acquire(data.path()));
-    QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file, "--replace" }).status, 0);
+    if (held == QLatin1String("program"))
+        QCOMPARE(cli({ "backup", "--data-dir", data.path(), "--to", file, "--replace" }).status, 0);
     InstanceLock::release();
+}
+
+// A backup of the database alone from an earlier release: the command says
+// how many saved notes it set aside and where they are.
+void TestBackupCli::olderBackupSaysWhatWasSetAside()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(3));
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.mdbB"));
+    Database::closeAll();
+    QVERIFY(QFile::copy(data.file(Schema::MainFile), old));
+    QVERIFY(data.addSubject(QStringLiteral("4")));
+    QVERIFY(data.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('4', 'note'), ('1', 'kept')"));
+    const Run r = cli({ "restore", "--data-dir", data.path(), old });
+    QCOMPARE(r.status, 0);
+    const QStringList setAside = QDir(data.file(QStringLiteral("Back"))).entryList({ "*.txt" }, QDir::Files);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY2(r.out.contains(QLatin1String("1 saved interpretation")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(setAside[0]), qPrintable(r.out));
+    QCOMPARE(data.scalar(Schema::ThemeBFile, "SELECT group_concat(Code) FROM TafSave"), QStringLiteral("1"));
+}
+
+// A disk that takes no more: the system's words, not "Unknown error".
+void TestBackupCli::fullDiskIsToldWithTheSystemsReason()
+{
+    TestDataFolder data;
+    QVERIFY(data.addSubjects(3000));
+    QTemporaryDir dir;
+    const QString to = dir.filePath(QStringLiteral("b.mdbB"));
+    QProcess p;
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(PALLORA_CLI), { "backup", "--data-dir", data.path(), "--to", to });
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(to));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 void TestBackupCli::usage_data()
@@ -224,9 +305,10 @@ void TestBackupCli::killedBackupNeverLeavesATruncatedFile()
     p.waitForFinished();
     if (!killedWhileWriting)
         QSKIP("the copy ended before it could be caught; nothing to check");
+    // Complete means a sound whole-record backup, every page of it.
     const QByteArray after = readAll(to);
-    if (after != database)
-        QCOMPARE(after, earlier ? older : QByteArray("<missing>"));
+    if (after != (earlier ? older : QByteArray("<missing>")))
+        QCOMPARE(Provisioner::check(to, SchemaCatalog::RecordBackup), QString());
 }
 
 QTEST_GUILESS_MAIN(TestBackupCli)

@@ -1,11 +1,13 @@
-#include "FileSizeLimit.h"
 #include "ModalDriver.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Frmbackup.h"
 #include "maintenance/ProgramEnd.h"
+#include "store/Database.h"
 #include "store/Schema.h"
+#include "support/FileSizeLimit.h"
 #include "support/GuiTest.h"
 #include "support/PromptRecorder.h"
+#include "support/RecordDump.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 
 // The backup window: backup, restore, the copy routine and its end.
 class TestBackupWindow : public QObject
@@ -39,6 +43,8 @@ private slots:
     void leavingEndsTheProgram();
     void browseDialogs();
     void personBacksUpAndRestores();
+
+    void olderBackupTellsWhatWasSetAside();
 
 private:
     static QDateTime fixedNow() { return QDateTime(QDate(2024, 4, 5), QTime(9, 5, 0)); }
@@ -192,7 +198,7 @@ void TestBackupWindow::backupOntoAnExistingFile()
     if (answer == QMessageBox::Yes) {
         QCOMPARE(prompts.messages[1].text, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
         QCOMPARE(prompts.messages[1].icon, QMessageBox::NoIcon);
-        QCOMPARE(readAll(path), readAll(Backup::databasePath()));
+        QCOMPARE(RecordDump::ofBackup(path), RecordDump::ofFolder(m_data->path()));
         QCOMPARE(m_ended, 1);
     } else {
         QCOMPARE(prompts.messages[1].text, QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان"));
@@ -234,9 +240,14 @@ void TestBackupWindow::copyRoutine()
 void TestBackupWindow::failedBackupKeepsTheEarlierFile_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("disk full") << "full";
-    QTest::newRow("onto the clinic file") << "data file";
-    QTest::newRow("into a missing folder") << "missing";
+    QTest::addColumn<QString>("reason");
+    // The system's own words for a disk that takes no more, not "Unknown error".
+    QTest::newRow("disk full") << "full" << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("onto the clinic file") << "data file" << Schema::ThemeFile;
+    QTest::newRow("into the themes' folder") << "skin"
+                                             << "skin";
+    QTest::newRow("into a missing folder") << "missing"
+                                           << "gone";
 }
 
 // A copy that cannot be written is told with the reason; the window stays
@@ -244,10 +255,13 @@ void TestBackupWindow::failedBackupKeepsTheEarlierFile_data()
 void TestBackupWindow::failedBackupKeepsTheEarlierFile()
 {
     QFETCH(QString, how);
+    QFETCH(QString, reason);
     fillDatabase(1);
     QString path = m_dir->filePath(QStringLiteral("b.mdbB"));
     if (how == QLatin1String("data file"))
         path = m_data->file(Schema::ThemeFile);
+    else if (how == QLatin1String("skin"))
+        path = m_data->file(QStringLiteral("skin/b.mdbB"));
     else if (how == QLatin1String("missing"))
         path = m_dir->filePath(QStringLiteral("gone/b.mdbB"));
     else
@@ -263,7 +277,7 @@ void TestBackupWindow::failedBackupKeepsTheEarlierFile()
     const PromptRecorder::Message &last = prompts.messages.last();
     QCOMPARE(last.icon, QMessageBox::Critical);
     QVERIFY2(last.text.startsWith(QStringLiteral("اشکال در ايجاد نسخه پشتيباني\r\n")), qPrintable(last.text));
-    QVERIFY(last.text.size() > 32); // with the reason
+    QVERIFY2(last.text.contains(reason), qPrintable(last.text));
     QCOMPARE(readAll(path), before);
     QCOMPARE(m_ended, 0);
     QVERIFY(w->isVisible());
@@ -291,7 +305,7 @@ void TestBackupWindow::restore()
     } else if (file == QLatin1String("other program")) {
         QVERIFY(QFile::copy(m_data->file(Schema::ThemeFile), path)); // a sound database, other tables
     } else {
-        QVERIFY(Backup::backupDatabase(path, {}).ok);
+        QVERIFY(Backup::backUpRecord(path, {}).ok);
     }
     QVERIFY(m_data->addSubjects(3000));
     const QByteArray before = readAll(Backup::databasePath());
@@ -312,8 +326,8 @@ void TestBackupWindow::restore()
         const QStringList lines = told.text.split('\n');
         QCOMPARE(lines.value(0), QStringLiteral("بازيابي اطلاعات انجام شد"));
         QVERIFY2(told.text.contains(QStringLiteral("پوشه Back")), qPrintable(told.text));
-        const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList(QDir::Files);
-        QVERIFY(told.text.contains(kept.value(0)));
+        const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList({ "*.mdbB" }, QDir::Files);
+        QVERIFY2(told.text.contains(kept.value(0)), qPrintable(told.text));
         QCOMPARE(told.icon, QMessageBox::NoIcon);
     } else {
         QCOMPARE(told.title, QStringLiteral("خطا"));
@@ -321,9 +335,9 @@ void TestBackupWindow::restore()
         QVERIFY2(told.text.contains(QStringLiteral("اطلاعات فعلي دست نخورده ماند")), qPrintable(told.text));
     }
     QCOMPARE(m_ended, restored ? 1 : 0);
-    const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList(QDir::Files);
+    const QStringList kept = QDir(m_data->file(QStringLiteral("Back"))).entryList({ "*.mdbB" }, QDir::Files);
     if (restored) {
-        QCOMPARE(readAll(Backup::databasePath()), readAll(path));
+        QCOMPARE(RecordDump::ofFolder(m_data->path()), RecordDump::ofBackup(path));
         QCOMPARE(QFileInfo(Backup::databasePath()).size(), QFileInfo(path).size());
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readAll(m_data->file(QStringLiteral("Back/") + kept[0])), before);
@@ -370,7 +384,7 @@ void TestBackupWindow::respondsDuringACopy()
     QCOMPARE(prompts.messages.size(), 1);
     QCOMPARE(prompts.messages[0].text, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     QCOMPARE(m_ended, 1);
-    QCOMPARE(readAll(path), readAll(Backup::databasePath()));
+    QCOMPARE(RecordDump::ofBackup(path), RecordDump::ofFolder(m_data->path()));
 }
 
 void TestBackupWindow::closingDuringACopyCancelsIt()
@@ -487,7 +501,7 @@ void TestBackupWindow::personBacksUpAndRestores()
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(driver.boxes[0].text, QStringLiteral("نسخه پشتيبان تهيه گرديد"));
     QCOMPARE(m_ended, 1);
-    QCOMPARE(readAll(backup), readAll(Backup::databasePath()));
+    QCOMPARE(RecordDump::ofBackup(backup), RecordDump::ofFolder(m_data->path()));
     delete w;
 
     // Later: the path typed in; Esc on the question is No; then Yes.
@@ -511,8 +525,46 @@ void TestBackupWindow::personBacksUpAndRestores()
     QTRY_VERIFY(driver.done());
     QVERIFY(driver.boxes.value(4).text.startsWith(QStringLiteral("بازيابي اطلاعات انجام شد\n")));
     QCOMPARE(m_ended, 2);
-    QCOMPARE(readAll(Backup::databasePath()), readAll(backup));
+    QCOMPARE(RecordDump::ofFolder(m_data->path()), RecordDump::ofBackup(backup));
     delete w;
+}
+
+// A backup of the database alone, restored from the window with the real
+// boxes: the done box says how many saved notes were set aside (a subject
+// registered after the backup had one) and names the file that holds them.
+void TestBackupWindow::olderBackupTellsWhatWasSetAside()
+{
+    QVERIFY(!Prompts::hook());
+    Database::closeAll();
+    const QString old = m_dir->filePath(QStringLiteral("old.mdbB"));
+    QVERIFY(QFile::copy(Backup::databasePath(), old)); // what a backup used to be
+    QVERIFY(m_data->addSubject(QStringLiteral("21")));
+    QVERIFY(m_data->exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('21', 'note on 21')"));
+    ModalDriver driver;
+    driver.press(QMessageBox::Yes); // "آيا ميخواهيد اطلاعات را بازيابي کنيد؟"
+    driver.then([](QWidget *done) {
+        const QString folder = qEnvironmentVariable("PALLORA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            done->grab().save(folder + QStringLiteral("/Frmbackup-set-aside.png"));
+        QTest::mouseClick(qobject_cast<QMessageBox *>(done)->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    Frmbackup *w = newWindow();
+    QPointer<Frmbackup> guard(w);
+    child<QLineEdit>(w, "Text2")->setText(old);
+    QTest::mouseClick(child<QPushButton>(w, "VisualButtonEx3"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(driver.boxes.size(), 2);
+    const ModalDriver::Box &done = driver.boxes[1];
+    QVERIFY2(done.text.startsWith(QStringLiteral("بازيابي اطلاعات انجام شد")), qPrintable(done.text));
+    QCOMPARE(done.icon, QMessageBox::Information);
+    const QStringList setAside
+        = QDir(m_data->file(QStringLiteral("Back"))).entryList({ QStringLiteral("*.txt") }, QDir::Files);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY2(done.text.contains(QStringLiteral("1 تفسير")), qPrintable(done.text));
+    QVERIFY2(done.text.contains(setAside[0]), qPrintable(done.text));
+    QCOMPARE(m_ended, 1);
+    QCOMPARE(m_data->scalar(Schema::ThemeBFile, "SELECT COUNT(*) FROM TafSave"), QStringLiteral("0"));
+    delete guard.data();
 }
 
 PALLORA_GUI_TEST_MAIN(TestBackupWindow)

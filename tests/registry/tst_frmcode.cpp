@@ -406,7 +406,9 @@ void TestFrmCode::unreadableListIsTold()
 void TestFrmCode::deletion_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("brokenTable"); // "file/table" whose writes fail
+    // "file/table" whose writes fail; with "skip:", whose deletions the file
+    // skips without an error (a trigger that ignores them)
+    QTest::addColumn<QString>("brokenTable");
     QTest::addColumn<bool>("sure"); // the answer to the question
     QTest::addColumn<bool>("byEnter");
     QTest::addColumn<QStringList>("notices");
@@ -425,6 +427,12 @@ void TestFrmCode::deletion_data()
                                            << "ThemeB.skn/TafSave" << true << true << QStringList() << 2 << all;
     QTest::newRow("failure in DBpalor.mdb") << "12"
                                             << "DBpalor.mdb/Answer2" << true << true << QStringList() << 2 << all;
+    // A deletion that changed less than it should is a failure, not "deleted".
+    QTest::newRow("Answer2 row skipped") << "12"
+                                         << "skip:DBpalor.mdb/Answer2" << true << true << QStringList() << 2 << all;
+    QTest::newRow("saved interpretation skipped")
+        << "12"
+        << "skip:ThemeB.skn/TafSave" << true << true << QStringList() << 2 << all;
 }
 
 void TestFrmCode::deletion()
@@ -436,8 +444,13 @@ void TestFrmCode::deletion()
     QFETCH(QStringList, notices);
     QFETCH(int, messages);
     QFETCH(QList<int>, left);
-    if (!brokenTable.isEmpty())
-        QVERIFY(m_folder->failWrites(brokenTable.section('/', 0, 0), brokenTable.section('/', 1)));
+    const QString brokenFile = brokenTable.section('/', 0, 0).remove(QStringLiteral("skip:"));
+    if (brokenTable.startsWith(QLatin1String("skip:")))
+        QVERIFY(m_folder->exec(brokenFile,
+            QStringLiteral("CREATE TRIGGER skip BEFORE DELETE ON %1 BEGIN SELECT RAISE(IGNORE); END")
+                .arg(brokenTable.section('/', 1))));
+    else if (!brokenTable.isEmpty())
+        QVERIFY(m_folder->failWrites(brokenFile, brokenTable.section('/', 1)));
     m_window = new FrmCode;
     m_window->show();
     child<QComboBox>(m_window, "Combo3")->setCurrentText(QStringLiteral("C"));
@@ -456,6 +469,9 @@ void TestFrmCode::deletion()
         QCOMPARE(m_prompts->messages[0].text, AreYouSure);
         QCOMPARE(m_prompts->messages[0].title, QStringLiteral("Pallora"));
     }
+    if (messages > 1) // the failure names the table that refused
+        QVERIFY2(
+            m_prompts->messages[1].text.contains(brokenTable.section('/', 1)), qPrintable(m_prompts->messages[1].text));
     const QList<int> found { rows(Schema::MainFile, "IDE", "12"), rows(Schema::MainFile, "Answer", "12"),
         rows(Schema::MainFile, "Answer2", "12"), rows(Schema::ThemeBFile, "TafSave", "12") };
     QCOMPARE(found, left);

@@ -3,8 +3,8 @@
 // file, as a power cut or a crash would.
 //   crash_writer skin FOLDER NUMBER
 //   crash_writer logo FOLDER PICTURE
-#include "store/AtomicFile.h"
 #include "store/ClinicLogo.h"
+#include "store/DurableFile.h"
 #include "store/SkinTheme.h"
 
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() != 4)
         return 64;
-    AtomicFile::setCommitHook([](const QString &path) {
+    DurableFile::setCommitHook([](const QString &path) {
         std::printf("committing %s\n", qPrintable(path));
         std::fflush(stdout);
         std::raise(SIGKILL);

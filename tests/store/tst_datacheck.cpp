@@ -1,6 +1,7 @@
 // pallora-cli check over a data folder with one thing wrong at a time.
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "support/CraftedDatabase.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -49,6 +50,27 @@ void TestDataCheck::findsWhatIsWrong_data()
     QTest::newRow("theme file") << "skinfile"
                                 << "skin/7.skn"
                                 << "رنگ";
+    // Only what this program makes is sound.
+    for (const auto &[kind, words] :
+        { std::pair { "trigger", "تريگر" }, std::pair { "ignoretrigger", "تريگر" }, std::pair { "view", "view" },
+            std::pair { "extraindex", "ix_extra" }, std::pair { "changedindex", "ix_IDE_FName" },
+            std::pair { "type", "INTEGER" }, std::pair { "check", "قيد" }, std::pair { "generated", "generated" },
+            std::pair { "strict", "STRICT" }, std::pair { "pagesize", "8192" }, std::pair { "newer", "جديدتر" },
+            std::pair { "damagedindex", "آسيب" }, std::pair { "walpending", "-wal" } })
+        QTest::addRow("crafted: %s", kind)
+            << QStringLiteral("crafted:") + QLatin1String(kind) << "DBpalor.mdb" << QString::fromUtf8(words);
+    QTest::newRow("a saved note without its subject") << "orphan"
+                                                      << "ThemeB.skn"
+                                                      << "9999";
+    QTest::newRow("a data file others can read") << "readable"
+                                                 << "DBpalor.mdb"
+                                                 << "chmod 600";
+    QTest::newRow("a backup others can read") << "readablebackup"
+                                              << "Back/old.mdbB"
+                                              << "chmod 600";
+    QTest::newRow("a restore left unfinished") << "pending"
+                                               << ""
+                                               << "بازيابي اطلاعات نيمه کاره";
 }
 
 void TestDataCheck::findsWhatIsWrong()
@@ -57,8 +79,28 @@ void TestDataCheck::findsWhatIsWrong()
     QFETCH(QString, file);
     QFETCH(QString, words);
     TestDataFolder data;
-    QVERIFY(data.addSubjects(3000));
-    if (damage == "item") {
+    // The crafted index cell is found among few subjects.
+    QVERIFY(data.addSubjects(damage == "crafted:damagedindex" ? 50 : 3000));
+    if (damage.startsWith("crafted:")) {
+        Database::closeAll();
+        QString error;
+        QVERIFY2(CraftedDatabase::apply(data.file(file), damage.mid(8), &error), qPrintable(error));
+    } else if (damage == "orphan") {
+        QVERIFY(data.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('9999', 'left behind')"));
+    } else if (damage == "readable" || damage == "readablebackup") {
+        if (damage == "readablebackup") {
+            QVERIFY(QDir(data.path()).mkpath("Back"));
+            QVERIFY(QFile::copy(data.file(Schema::MainFile), data.file(file)));
+        }
+        QVERIFY(QFile::setPermissions(data.file(file), QFile::permissions(data.file(file)) | QFile::ReadOther));
+    } else if (damage == "pending") {
+        // A restore decided by a program still running (this test).
+        const QString staging = data.file(QStringLiteral(".restore-%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(QDir().mkpath(staging));
+        QFile plan(staging + "/plan");
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("pallora swap 1\nreplace ThemeB.skn\n");
+    } else if (damage == "item") {
         QVERIFY(data.exec(Schema::MainFile, "DELETE FROM Qu WHERE ID = 100"));
     } else if (damage == "itemtext") {
         QVERIFY(data.exec(Schema::MainFile, "UPDATE Qu SET QUS = '  ' WHERE ID = 5"));
@@ -96,7 +138,7 @@ void TestDataCheck::findsWhatIsWrong()
     QCOMPARE(p.exitCode(), damage.isEmpty() ? 0 : 1);
     QVERIFY2(out.contains(words), qPrintable(out));
     if (!damage.isEmpty()) {
-        QVERIFY2(out.startsWith(file + QStringLiteral(": ")), qPrintable(out));
+        QVERIFY2(out.startsWith(file.isEmpty() ? words : file + QStringLiteral(": ")), qPrintable(out));
         QCOMPARE(out.count(QLatin1Char('\n')), 1); // that one thing only
     }
 }

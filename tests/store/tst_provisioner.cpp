@@ -1,8 +1,10 @@
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/DurableFile.h"
 #include "store/Provisioner.h"
 #include "store/Schema.h"
 #include "store/SeedData.h"
+#include "support/CraftedDatabase.h"
 #include "support/TestDataFolder.h"
 
 #include <QCryptographicHash>
@@ -26,7 +28,11 @@ private slots:
     void cliInit();
     void folderFromTheEnvironment();
     void staleTemporariesAreRemoved();
+    void restoresOfOtherProcesses_data();
+    void restoresOfOtherProcesses();
     void startsProvisioningTogether();
+    void anotherStartTakesTheNameJustBefore_data();
+    void anotherStartTakesTheNameJustBefore();
     void quickCheckReadsAFixedPartOfTheFile();
     void readingCommandsNeverCreate_data();
     void readingCommandsNeverCreate();
@@ -156,6 +162,13 @@ void TestProvisioner::refusesForeignFiles_data()
                                                << "IDE";
     QTest::newRow("damaged last page") << Schema::MainFile << "badpage"
                                        << "آسيب";
+    // Objects the program never makes: refused at every start.
+    QTest::newRow("a trigger") << Schema::MainFile << "crafted:trigger"
+                               << "تريگر";
+    QTest::newRow("a view") << Schema::MainFile << "crafted:view"
+                            << "view";
+    QTest::newRow("a trigger on the saved interpretations") << Schema::ThemeBFile << "tafsavetrigger"
+                                                            << "تريگر";
 }
 
 void TestProvisioner::refusesForeignFiles()
@@ -202,6 +215,11 @@ void TestProvisioner::refusesForeignFiles()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(qint64(root - 1) * pageSize));
         f.write(QByteArray(pageSize, '\x5a'));
+    } else if (kind.startsWith("crafted:")) {
+        QString error;
+        QVERIFY2(CraftedDatabase::apply(path, kind.mid(8), &error), qPrintable(error));
+    } else if (kind == "tafsavetrigger") {
+        QVERIFY(folder.exec(file, "CREATE TRIGGER keep BEFORE DELETE ON TafSave BEGIN SELECT RAISE(IGNORE); END"));
     } else if (kind == "other") {
         QVERIFY(QFile::remove(path));
         QVERIFY(folder.exec(file, "CREATE TABLE Notes (x TEXT)")); // creates a foreign database
@@ -247,6 +265,15 @@ void TestProvisioner::cliInit()
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QDir::toNativeSeparators(dir));
+    // Health data: readable by its owner only, the folders made too.
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+        | QFile::ExeOther;
+    QDirIterator made(dir, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (made.hasNext()) {
+        const QString path = made.next();
+        QVERIFY2((QFile::permissions(path) & others) == 0, qPrintable(path));
+    }
+    QVERIFY((QFile::permissions(dir) & others) == 0);
     const auto before = digests(dir);
     p.start(cli, { "init", "--data-dir", dir });
     QVERIFY(p.waitForFinished(30000));
@@ -300,8 +327,10 @@ void TestProvisioner::staleTemporariesAreRemoved()
     QProcess sleeper;
     sleeper.start("sleep", { "30" });
     QVERIFY(sleeper.waitForStarted());
-    const QString live = folder.file(Schema::MainFile + QStringLiteral(".new-%1").arg(sleeper.processId()));
-    const QStringList stale { folder.file("Theme.skn.new-999999"), folder.file("Theme.skn.new-999999-journal") };
+    const QString live = folder.file(Schema::MainFile + QStringLiteral(".%1-abc123.part").arg(sleeper.processId()));
+    // Names of this release and of earlier ones.
+    const QStringList stale { folder.file("Theme.skn.new-999999"), folder.file("Theme.skn.new-999999-journal"),
+        folder.file("DBpalor.mdb.999999-abc123.part"), folder.file("Logo.skn.999999-abc123.part-journal") };
     for (const QString &f : stale + QStringList { live }) {
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -313,6 +342,57 @@ void TestProvisioner::staleTemporariesAreRemoved()
     QVERIFY(QFileInfo::exists(live));
     sleeper.kill();
     sleeper.waitForFinished();
+}
+
+void TestProvisioner::restoresOfOtherProcesses_data()
+{
+    QTest::addColumn<bool>("running"); // the process that staged it
+    QTest::addColumn<bool>("decided"); // its plan written
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("stagingStays");
+    QTest::newRow("a killed restore before its plan: thrown away") << false << false << true << false;
+    QTest::newRow("a killed restore after its plan: finished") << false << true << true << false;
+    QTest::newRow("a restore still staging: left to it") << true << false << true << true;
+    QTest::newRow("a restore putting files in place: wait") << true << true << false << true;
+}
+
+// What a restore staged in the data folder is finished or thrown away only
+// when its process has ended; while a running one puts its files in place, a
+// start waits rather than read half of them.
+void TestProvisioner::restoresOfOtherProcesses()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, decided);
+    QFETCH(bool, starts);
+    QFETCH(bool, stagingStays);
+    TestDataFolder folder;
+    QVERIFY(folder.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code, Comment) VALUES ('1', 'old')"));
+    Database::closeAll();
+    QProcess process;
+    process.start(running ? "sleep" : "true", running ? QStringList { "30" } : QStringList());
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    if (!running)
+        QVERIFY(process.waitForFinished());
+    // Its staged interpretation file: the current one with another note.
+    const QString staging = folder.file(QStringLiteral(".restore-%1").arg(pid));
+    QVERIFY(QDir().mkpath(staging));
+    QVERIFY(QFile::copy(folder.file(Schema::ThemeBFile), staging + "/ThemeB.skn"));
+    QVERIFY(folder.exec(QStringLiteral(".restore-%1/ThemeB.skn").arg(pid), "UPDATE TafSave SET Comment = 'new'"));
+    if (decided) {
+        QFile plan(staging + "/plan");
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("pallora swap 1\nreplace ThemeB.skn\n");
+    }
+    const auto r = Provisioner::ensure(folder.path());
+    QCOMPARE(r.ok, starts);
+    if (!starts)
+        QVERIFY2(r.message.contains(QStringLiteral("در حال بازيابي")), qPrintable(r.message));
+    QCOMPARE(QFileInfo::exists(staging), stagingStays);
+    QCOMPARE(folder.scalar(Schema::ThemeBFile, "SELECT Comment FROM TafSave"),
+        decided && !running ? QStringLiteral("new") : QStringLiteral("old"));
+    process.kill();
+    process.waitForFinished();
 }
 
 // Several starts on one empty folder at once: one makes each file, the
@@ -334,7 +414,54 @@ void TestProvisioner::startsProvisioningTogether()
     }
     for (const QString &f : { Schema::MainFile, Schema::ThemeFile, Schema::ThemeBFile, Schema::LogoFile })
         QVERIFY(Provisioner::check(QDir(dir).filePath(f), f).isEmpty());
-    QCOMPARE(QDir(dir).entryList({ "*.new-*" }, QDir::Files), QStringList());
+    QCOMPARE(QDir(dir).entryList({ "*.new-*", "*.part*" }, QDir::Files), QStringList());
+}
+
+void TestProvisioner::anotherStartTakesTheNameJustBefore_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("marked"); // SQL that reads the other start's mark
+    QTest::newRow("DBpalor.mdb") << Schema::MainFile << "SELECT Code FROM IDE";
+    QTest::newRow("Theme.skn") << Schema::ThemeFile << "SELECT Name FROM Theme";
+    QTest::newRow("ThemeB.skn") << Schema::ThemeBFile << "SELECT Code FROM TafSave";
+    QTest::newRow("a theme file") << QStringLiteral("skin/7.skn") << QString();
+}
+
+// The race two starts on one empty folder run, forced every time: another
+// start gives the name a complete file at the moment this one is about to
+// give its own file that name.  The other's file is kept as it is (never
+// truncated and copied over while others read it), this start goes on with
+// it, and nothing of its own is left.
+void TestProvisioner::anotherStartTakesTheNameJustBefore()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, marked);
+    TestDataFolder other;
+    QVERIFY(other.exec(Schema::MainFile, "INSERT INTO IDE (Code) VALUES ('other start')"));
+    QVERIFY(other.exec(Schema::ThemeFile, "UPDATE Theme SET Name = 'other start'"));
+    QVERIFY(other.exec(Schema::ThemeBFile, "INSERT INTO TafSave (Code) VALUES ('other start')"));
+    Database::closeAll();
+    TestDataFolder folder(false);
+    const QString target = folder.file(file);
+    QByteArray othersFile;
+    DurableFile::setCommitHook([&](const QString &path) {
+        if (path == target && othersFile.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile::copy(other.file(file), path);
+            othersFile = digest(path);
+        }
+        return true;
+    });
+    const auto r = Provisioner::ensure(folder.path());
+    DurableFile::setCommitHook({});
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QVERIFY(!othersFile.isEmpty());
+    QVERIFY(!r.created.contains(file));
+    QCOMPARE(digest(target), othersFile);
+    if (!marked.isEmpty())
+        QCOMPARE(folder.scalar(file, marked), QStringLiteral("other start"));
+    const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList({ "*.part*" }, QDir::Files);
+    QCOMPARE(left, QStringList());
 }
 
 // The start-up check reads the same pages of a file of 20 subjects as of

@@ -23,6 +23,8 @@ private slots:
     void addUpdateDelete();
     void editsAreWrittenWhenTheRowChanges();
     void writeFailureIsReported();
+    void writeTheFileSkippedIsAFailure_data();
+    void writeTheFileSkippedIsAFailure();
     void transactionIsAllOrNothing();
     void writeSurvivesKill();
     void noSideFilesBetweenWrites();
@@ -206,6 +208,39 @@ void TestRecordSet::writeFailureIsReported()
     rs.setValue("Code", "2");
     QVERIFY(!rs.update());
     QCOMPARE(folder.scalar(Schema::MainFile, "SELECT COUNT(*) FROM IDE"), QStringLiteral("1"));
+}
+
+void TestRecordSet::writeTheFileSkippedIsAFailure_data()
+{
+    QTest::addColumn<QString>("what"); // INSERT, UPDATE or DELETE
+    QTest::newRow("a new row") << "INSERT";
+    QTest::newRow("an edit") << "UPDATE";
+    QTest::newRow("a deletion") << "DELETE";
+}
+
+// A statement that runs without an error but changes nothing (a trigger of
+// the file ignores it) fails as a refused write would.
+void TestRecordSet::writeTheFileSkippedIsAFailure()
+{
+    QFETCH(QString, what);
+    TestDataFolder folder;
+    QVERIFY(folder.addSubject("1"));
+    QVERIFY(folder.exec(Schema::MainFile,
+        QStringLiteral("CREATE TRIGGER skip BEFORE %1 ON IDE BEGIN SELECT RAISE(IGNORE); END").arg(what)));
+    RecordSet rs(Schema::MainFile, Schema::IDE);
+    QVERIFY(rs.setFilter("Code", "1"));
+    bool written = true;
+    if (what == QLatin1String("INSERT")) {
+        written = addIde(rs, "2");
+    } else if (what == QLatin1String("UPDATE")) {
+        rs.setValue("FName", "new");
+        written = rs.update();
+    } else {
+        written = rs.remove();
+    }
+    QVERIFY(!written);
+    QVERIFY(!rs.lastError().isEmpty());
+    QCOMPARE(folder.scalar(Schema::MainFile, "SELECT group_concat(Code || FName) FROM IDE"), QStringLiteral("1نام"));
 }
 
 void TestRecordSet::transactionIsAllOrNothing()

@@ -144,8 +144,8 @@ void CrashTrials::check(const QString &label)
     }
     // A restore keeps the database it replaces as a copy whose name only it
     // knows.
-    const DataState::Subjects before = m_expected.subjects;
-    const DataState::Subjects *extra = op == QLatin1String("restore") ? &before : nullptr;
+    const DataState::Backup before { m_expected.subjects, {}, false };
+    const DataState::Backup *extra = op == QLatin1String("restore") ? &before : nullptr;
     QString extraIfNot, extraIfLanded;
     const QStringList notLandedDiff = DataState::differences(m_expected, actual, extra, &extraIfNot);
     const QStringList landedDiff = DataState::differences(ifLanded, actual, extra, &extraIfLanded);

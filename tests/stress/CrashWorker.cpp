@@ -1,11 +1,13 @@
 #include "CrashWorker.h"
 
 #include "CrashLog.h"
+#include "DataState.h"
 #include "IoKillSwitch.h"
 #include "app/Frm1.h"
 #include "app/InstanceLock.h"
 #include "capture/AnswerWorkbook.h"
 #include "maintenance/Backup.h"
+#include "store/ClinicLogo.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
 #include "store/Module7.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,9 +130,9 @@ QString CrashWorker::reported() const
 void CrashWorker::step()
 {
     m_prompts.clear();
-    const QList<QPair<QString, int>> weights { { "reg", 20 }, { "test", 20 }, { "sheet", 18 }, { "taf", 16 },
-        { "import", 6 }, { "delete", 5 }, { "backup", 9 }, { "restore", 6 } };
-    QString op = m_only;
+    const QList<QPair<QString, int>> weights { { "reg", 19 }, { "test", 19 }, { "sheet", 17 }, { "taf", 15 },
+        { "import", 6 }, { "delete", 5 }, { "clinic", 2 }, { "logo", 2 }, { "backup", 9 }, { "restore", 6 } };
+    QString op = m_only.isEmpty() ? QString() : m_only.at(m_turn++ % m_only.size());
     if (op.isEmpty()) {
         int roll = between(1, 100);
         for (const auto &w : weights) {
@@ -150,6 +153,10 @@ void CrashWorker::step()
         importWorkbook();
     else if (op == QLatin1String("delete"))
         deleteSubject();
+    else if (op == QLatin1String("clinic"))
+        editClinic();
+    else if (op == QLatin1String("logo"))
+        chooseLogo();
     else if (op == QLatin1String("backup"))
         makeBackup();
     else if (op == QLatin1String("restore"))
@@ -190,6 +197,37 @@ void CrashWorker::registerSubject()
         m_log.nak(n, (m_prompts.notices + QStringList { reported() }).join(QLatin1Char('\n')));
 }
 
+void CrashWorker::editClinic()
+{
+    m_main->findChild<QPushButton *>(QStringLiteral("Command67"))->click();
+    auto *name = m_main->findChild<QLineEdit *>(QStringLiteral("ClinicName"));
+    if (!name || !name->isVisible())
+        return;
+    const QString clinic = QStringLiteral("کلينيک %1").arg(between(1, 99999));
+    name->setText(clinic);
+    m_prompts.clear();
+    const int n = m_log.intent(QStringLiteral("clinic"), { { "name", clinic } });
+    m_main->findChild<QPushButton *>(QStringLiteral("CmdClinicSave"))->click();
+    if (m_prompts.notices.contains(QStringLiteral("تغييرات با موفقيت ذخيره شد")) && reported().isEmpty())
+        m_log.ack(n);
+    else
+        m_log.nak(n, (m_prompts.notices + QStringList { reported() }).join(QLatin1Char('\n')));
+}
+
+// The logo as the settings menu stores a chosen picture.
+void CrashWorker::chooseLogo()
+{
+    QImage picture(between(8, 40), between(8, 40), QImage::Format_RGB32);
+    picture.fill(QColor::fromRgb(m_rng.generate() & 0xffffff));
+    const int n
+        = m_log.intent(QStringLiteral("logo"), { { "logo", DataState::logoDigest(ClinicLogo::encode(picture)) } });
+    QString error;
+    if (ClinicLogo::save(DataFolder::current(), picture, &error))
+        m_log.ack(n);
+    else
+        m_log.nak(n, error);
+}
+
 void CrashWorker::makeBackup()
 {
     QString name = QStringLiteral("crash-%1.%2").arg(between(1, 3)).arg(Backup::Extension);
@@ -203,7 +241,7 @@ void CrashWorker::makeBackup()
         IoKillSwitch::step();
         return true;
     };
-    const ChunkedCopy::Result r = Backup::backupDatabase(QDir(Backup::backupFolder()).filePath(name), options);
+    const ChunkedCopy::Result r = Backup::backUpRecord(QDir(Backup::backupFolder()).filePath(name), options);
     if (!r.ok) {
         m_log.nak(n, r.error);
         return;
@@ -224,7 +262,7 @@ void CrashWorker::restoreBackup()
         QCoreApplication::processEvents();
         return true;
     };
-    const Backup::RestoreResult r = Backup::restoreDatabase(QDir(Backup::backupFolder()).filePath(name), options);
+    const Backup::RestoreResult r = Backup::restoreRecord(QDir(Backup::backupFolder()).filePath(name), options);
     if (!r.ok) {
         m_log.nak(n, r.error);
         return;

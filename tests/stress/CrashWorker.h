@@ -27,10 +27,11 @@ public:
     // The program's start: the folder's lock, its start-up check and
     // provisioning, the main window.  False (and a message) when it fails.
     bool start(const QStringList &arguments, QString *message);
-    // One operation picked at random, or always the one named: "reg",
-    // "test", "sheet", "taf", "import", "delete", "backup" or "restore".
+    // One operation picked at random, or the ones named in turn: "reg",
+    // "test", "sheet", "taf", "import", "delete", "clinic", "logo", "backup"
+    // or "restore".
     void step();
-    void only(const QString &operation) { m_only = operation; }
+    void only(const QStringList &operations) { m_only = operations; }
 
 private:
     QStringList codes() const;
@@ -47,6 +48,8 @@ private:
     void saveInterpretation();
     void importWorkbook();
     void deleteSubject();
+    void editClinic();
+    void chooseLogo();
     void makeBackup();
     void restoreBackup();
     // What the program does after a backup or a restore: it ends, and is
@@ -57,7 +60,8 @@ private:
     QRandomGenerator m_rng;
     PromptRecorder m_prompts;
     QStringList m_arguments;
-    QString m_only;
+    QStringList m_only;
+    int m_turn = 0;
     QStringList m_workbooks; // answer workbooks that read well
     std::unique_ptr<Frm1> m_main;
 };

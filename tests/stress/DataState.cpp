@@ -1,8 +1,10 @@
 #include "DataState.h"
 
 #include "maintenance/Backup.h"
+#include "store/ClinicLogo.h"
 #include "store/Schema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -64,6 +66,15 @@ bool withDatabase(const QString &path, bool readOnly, const std::function<void(Q
     return ok;
 }
 
+// Who a subject is: the same first and last name, registration date and time.
+bool sameSubject(const Subject &a, const Subject &b)
+{
+    for (const char *column : { "FName", "LName", "Date", "Time" })
+        if (a.ide.value(QLatin1String(column)) != b.ide.value(QLatin1String(column)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString *why)
@@ -117,8 +128,17 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
         f.interpretations.insert(code, intent.value("text").toString());
         return true;
     }
+    if (op == QLatin1String("clinic")) {
+        f.clinic = intent.value("name").toString();
+        return true;
+    }
+    if (op == QLatin1String("logo")) {
+        f.logo = intent.value("logo").toString();
+        return true;
+    }
     if (op == QLatin1String("backup")) {
-        f.backups.insert(intent.value("file").toString(), f.subjects);
+        f.backups.insert(
+            intent.value("file").toString(), Backup { f.subjects, f.interpretations, true, f.clinic, f.logo });
         return true;
     }
     if (op == QLatin1String("restore")) {
@@ -127,15 +147,33 @@ bool apply(Folder &f, const QJsonObject &intent, const QJsonObject &ack, QString
             *why = QStringLiteral("restore of unknown backup %1").arg(file);
             return false;
         }
-        const Subjects restored = f.backups.value(file);
+        const Backup restored = f.backups.value(file);
         const QString safety = ack.value("safety").toString();
         if (!safety.isEmpty())
-            f.backups.insert(safety, f.subjects);
-        f.subjects = restored;
+            f.backups.insert(safety, Backup { f.subjects, {}, false });
+        if (restored.wholeRecord) {
+            f.interpretations = restored.interpretations;
+            f.clinic = restored.clinic;
+            f.logo = restored.logo;
+        } else {
+            // A backup of the database alone: an interpretation stays only
+            // where its code still belongs to the same person.
+            for (auto it = f.interpretations.begin(); it != f.interpretations.end();)
+                it = sameSubject(f.subjects.value(it.key()), restored.subjects.value(it.key()))
+                        && f.subjects.contains(it.key()) && restored.subjects.contains(it.key())
+                    ? std::next(it)
+                    : f.interpretations.erase(it);
+        }
+        f.subjects = restored.subjects;
         return true;
     }
     *why = QStringLiteral("unknown operation %1").arg(op);
     return false;
+}
+
+QString logoDigest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
 bool readSubjects(const QString &path, Subjects *out, QStringList *problems)
@@ -184,42 +222,80 @@ bool readSubjects(const QString &path, Subjects *out, QStringList *problems)
     return opened && read;
 }
 
-Folder read(const QString &folder, QStringList *problems, int *temporaries)
+// The TafSave rows of a file; *present false when it has no such table.
+void readInterpretations(const QString &path, Interpretations *out, QStringList *problems, bool *present = nullptr)
 {
-    Folder f;
-    const QDir dir(folder);
-    readSubjects(dir.filePath(Schema::MainFile), &f.subjects, problems);
     QString error;
     bool read = false;
     withDatabase(
-        dir.filePath(Schema::ThemeBFile), true,
+        path, true,
         [&](QSqlDatabase &db) {
             QSqlQuery q(db);
+            if (present && q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'TafSave'"))
+                && !(*present = q.next())) {
+                read = true;
+                return;
+            }
             if (!q.exec(QStringLiteral("SELECT Code, Comment FROM TafSave ORDER BY rowid"))) {
                 error = q.lastError().text();
                 return;
             }
             while (q.next()) {
                 const QString code = q.value(0).toString();
-                if (f.interpretations.contains(code))
-                    problems->append(QStringLiteral("TafSave: two rows for subject %1").arg(code));
-                f.interpretations.insert(code, q.value(1).toString());
+                if (out->contains(code))
+                    problems->append(QStringLiteral("%1 TafSave: two rows for subject %2").arg(path, code));
+                out->insert(code, q.value(1).toString());
             }
             read = true;
         },
         &error);
     if (!read)
-        problems->append(QStringLiteral("TafSave not read: %1").arg(error));
+        problems->append(QStringLiteral("%1 TafSave not read: %2").arg(path, error));
+}
 
-    const QDir back(dir.filePath(Backup::FolderName));
-    for (const QString &name : back.entryList({ QStringLiteral("*.") + Backup::Extension }, QDir::Files)) {
-        Subjects content;
-        readSubjects(back.filePath(name), &content, problems);
+// The clinic's name in the Theme table of a file, and the logo's digest
+// from a backup's PalloraLogo table.
+void readClinic(const QString &path, QString *clinic, QString *logo, QStringList *problems)
+{
+    QString error;
+    withDatabase(
+        path, true,
+        [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT Name FROM Theme ORDER BY rowid LIMIT 1")))
+                problems->append(QStringLiteral("%1 Theme not read: %2").arg(path, q.lastError().text()));
+            else if (q.next())
+                *clinic = q.value(0).toString();
+            if (logo && q.exec(QStringLiteral("SELECT Picture FROM PalloraLogo ORDER BY rowid LIMIT 1")) && q.next())
+                *logo = logoDigest(q.value(0).toByteArray());
+        },
+        &error);
+}
+
+Folder read(const QString &folder, QStringList *problems, int *temporaries)
+{
+    Folder f;
+    const QDir dir(folder);
+    readSubjects(dir.filePath(Schema::MainFile), &f.subjects, problems);
+    readInterpretations(dir.filePath(Schema::ThemeBFile), &f.interpretations, problems);
+    readClinic(dir.filePath(Schema::ThemeFile), &f.clinic, nullptr, problems);
+    QFile logo(dir.filePath(ClinicLogo::FileName));
+    if (logo.open(QIODevice::ReadOnly))
+        f.logo = logoDigest(logo.readAll());
+
+    const QDir back(dir.filePath(::Backup::FolderName));
+    for (const QString &name : back.entryList({ QStringLiteral("*.") + ::Backup::Extension }, QDir::Files)) {
+        DataState::Backup content;
+        readSubjects(back.filePath(name), &content.subjects, problems);
+        readInterpretations(back.filePath(name), &content.interpretations, problems, &content.wholeRecord);
+        if (content.wholeRecord)
+            readClinic(back.filePath(name), &content.clinic, &content.logo, problems);
         f.backups.insert(name, content);
     }
     if (temporaries)
         *temporaries = back.entryList({ QStringLiteral("*.part") }, QDir::Files).size()
-            + dir.entryList({ QStringLiteral("*.part") }, QDir::Files).size();
+            + dir.entryList({ QStringLiteral("*.part"), QStringLiteral(".restore-*") }, QDir::AllEntries | QDir::Hidden)
+                  .size();
     return f;
 }
 
@@ -258,6 +334,21 @@ void compareRows(
                             .arg(where, c, want.value(c), have.value(c)));
 }
 
+void compareInterpretations(
+    const QString &where, const Interpretations &want, const Interpretations &have, QStringList *out)
+{
+    QStringList codes = want.keys() + have.keys();
+    codes.removeDuplicates();
+    for (const QString &code : codes) {
+        if (want.contains(code) != have.contains(code))
+            out->append(QStringLiteral("%1 TafSave: row of subject %2 %3")
+                            .arg(where, code, have.contains(code) ? "should not be there" : "is missing"));
+        else if (want.value(code) != have.value(code))
+            out->append(QStringLiteral("%1 TafSave: subject %2: expected \"%3\", found \"%4\"")
+                            .arg(where, code, want.value(code), have.value(code)));
+    }
+}
+
 void compareSubjects(const QString &where, const Subjects &want, const Subjects &have, QStringList *out)
 {
     QStringList codes = want.keys() + have.keys();
@@ -277,24 +368,26 @@ void compareSubjects(const QString &where, const Subjects &want, const Subjects 
 }
 } // namespace
 
-QStringList differences(const Folder &expected, const Folder &actual, const Subjects *allowedExtra, QString *extraName)
+QStringList differences(const Folder &expected, const Folder &actual, const Backup *allowedExtra, QString *extraName)
 {
     QStringList out;
     compareSubjects(Schema::MainFile, expected.subjects, actual.subjects, &out);
-    QStringList codes = expected.interpretations.keys() + actual.interpretations.keys();
-    codes.removeDuplicates();
-    for (const QString &code : codes) {
-        if (expected.interpretations.contains(code) != actual.interpretations.contains(code))
-            out << QStringLiteral("TafSave: row of subject %1 %2")
-                       .arg(code, actual.interpretations.contains(code) ? "should not be there" : "is missing");
-        else if (expected.interpretations.value(code) != actual.interpretations.value(code))
-            out << QStringLiteral("TafSave: subject %1: expected \"%2\", found \"%3\"")
-                       .arg(code, expected.interpretations.value(code), actual.interpretations.value(code));
-    }
+    compareInterpretations(Schema::ThemeBFile, expected.interpretations, actual.interpretations, &out);
+    if (expected.clinic != actual.clinic)
+        out << QStringLiteral("Theme.skn: clinic \"%1\" expected, \"%2\" found").arg(expected.clinic, actual.clinic);
+    if (expected.logo != actual.logo)
+        out << QStringLiteral("logo %1 expected, %2 found").arg(expected.logo, actual.logo);
     QString extra;
     for (auto it = actual.backups.cbegin(); it != actual.backups.cend(); ++it) {
         if (expected.backups.contains(it.key())) {
-            compareSubjects(it.key(), expected.backups.value(it.key()), it.value(), &out);
+            const Backup &want = expected.backups[it.key()];
+            compareSubjects(it.key(), want.subjects, it.value().subjects, &out);
+            compareInterpretations(it.key(), want.interpretations, it.value().interpretations, &out);
+            if (want.clinic != it.value().clinic || want.logo != it.value().logo)
+                out << QStringLiteral("%1: clinic or logo differ").arg(it.key());
+            if (want.wholeRecord != it.value().wholeRecord)
+                out << QStringLiteral("%1 should %2 the whole record")
+                           .arg(it.key(), want.wholeRecord ? "hold" : "not hold");
         } else if (allowedExtra && extra.isEmpty() && *allowedExtra == it.value()) {
             extra = it.key();
         } else {

@@ -19,12 +19,32 @@ struct Subject {
     bool operator!=(const Subject &o) const { return !(*this == o); }
 };
 using Subjects = QMap<QString, Subject>; // by code
+using Interpretations = QMap<QString, QString>; // TafSave: code -> Comment, one per row
+
+// A backup file: a whole-record one holds the interpretations too; a safety
+// copy holds the database alone.
+struct Backup {
+    Subjects subjects;
+    Interpretations interpretations;
+    bool wholeRecord = false;
+    QString clinic, logo; // as in Folder, of a whole-record backup
+    bool operator==(const Backup &o) const
+    {
+        return subjects == o.subjects && interpretations == o.interpretations && wholeRecord == o.wholeRecord
+            && clinic == o.clinic && logo == o.logo;
+    }
+};
 
 struct Folder {
     Subjects subjects; // DBpalor.mdb
-    QMap<QString, QString> interpretations; // TafSave of ThemeB.skn: code -> Comment, one per row
-    QMap<QString, Subjects> backups; // Back/*.mdbB by file name
+    Interpretations interpretations; // ThemeB.skn
+    QString clinic; // the clinic's name (Theme.skn)
+    QString logo; // logoDigest of PalloraLogo.jpg, empty without a logo
+    QMap<QString, Backup> backups; // Back/*.mdbB by file name
 };
+
+// The logo's bytes as the campaign compares them.
+QString logoDigest(const QByteArray &bytes);
 
 // Applies one acknowledged (or assumed landed) operation of the log: its
 // intent line and the fields of its ack line.  False for an operation that
@@ -48,6 +68,6 @@ QString integrityProblem(const QString &path);
 // know is accepted once when its content equals *allowedExtra (its name is
 // then put in *extraName).
 QStringList differences(
-    const Folder &expected, const Folder &actual, const Subjects *allowedExtra = nullptr, QString *extraName = nullptr);
+    const Folder &expected, const Folder &actual, const Backup *allowedExtra = nullptr, QString *extraName = nullptr);
 
 } // namespace DataState

@@ -15,12 +15,22 @@ sqlite3_vfs g_vfs;
 qint64 g_count = 0;
 qint64 g_killBefore = 0;
 QString g_growing;
+QString g_afterOperation, g_afterPattern;
+int g_swapKill = 0, g_swapSteps = 0;
+
+void killIfAfter(const char *operation, const char *name)
+{
+    if (name && !g_afterPattern.isEmpty() && g_afterOperation == QLatin1String(operation)
+        && QString::fromUtf8(name).contains(g_afterPattern))
+        std::raise(SIGKILL);
+}
 
 // The engine's file followed by the real file of the base layer.
 struct File {
     sqlite3_file base;
     sqlite3_file *real;
     bool watched; // a database file of the name given to killWhenGrowing()
+    const char *name; // valid until the file is closed (SQLite's promise)
 };
 
 sqlite3_file *real(sqlite3_file *f)
@@ -59,7 +69,9 @@ int xTruncate(sqlite3_file *f, sqlite3_int64 size)
 int xSync(sqlite3_file *f, int flags)
 {
     step();
-    return m(f)->xSync(real(f), flags);
+    const int rc = m(f)->xSync(real(f), flags);
+    killIfAfter("sync", reinterpret_cast<File *>(f)->name);
+    return rc;
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
 {
@@ -125,6 +137,7 @@ const sqlite3_io_methods g_methods
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
 {
     auto *file = reinterpret_cast<File *>(f);
+    file->name = name;
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     const int rc = g_base->xOpen(g_base, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? &g_methods : nullptr;
@@ -137,7 +150,9 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
 int xDelete(sqlite3_vfs *, const char *name, int syncDir)
 {
     step();
-    return g_base->xDelete(g_base, name, syncDir);
+    const int rc = g_base->xDelete(g_base, name, syncDir);
+    killIfAfter("delete", name);
+    return rc;
 }
 
 } // namespace
@@ -164,6 +179,23 @@ bool install(qint64 killBefore)
 void killWhenGrowing(const QString &fileName)
 {
     g_growing = fileName;
+}
+
+void killAfter(const QString &operation, const QString &pattern)
+{
+    g_afterOperation = operation;
+    g_afterPattern = pattern;
+}
+
+void killInSwap(int n)
+{
+    g_swapKill = n;
+}
+
+void swapStep()
+{
+    if (g_swapKill > 0 && ++g_swapSteps >= g_swapKill)
+        std::raise(SIGKILL);
 }
 
 void step()

@@ -21,6 +21,16 @@ bool install(qint64 killBefore);
 // pages that make the file that long.
 void killWhenGrowing(const QString &fileName);
 
+// Kills just after the engine deleted ("delete") or synced ("sync") a file
+// whose name contains pattern: e.g. right after a commit over two files
+// deleted its super-journal ("-mj"), its commit point.
+void killAfter(const QString &operation, const QString &pattern);
+
+// Kills just before the n-th step of a swap of the data folder's files
+// (see RecordSwap::setStepHook), counted apart from the other changes.
+void killInSwap(int n);
+void swapStep();
+
 // One more change; kills when its turn has come.
 void step();
 

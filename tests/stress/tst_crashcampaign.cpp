@@ -9,6 +9,7 @@
 #include "CrashTrials.h"
 #include "store/Schema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -32,6 +33,10 @@ private slots:
     void killedAsAFileGrows();
     void killedWhileProvisioning_data();
     void killedWhileProvisioning();
+    void killedWhileDeleting_data();
+    void killedWhileDeleting();
+    void killedWhileRestoring_data();
+    void killedWhileRestoring();
 };
 
 // Half of the kills come from here at a random time; the other half at a
@@ -129,6 +134,74 @@ void TestCrashCampaign::killedWhileProvisioning()
     if (QTest::currentTestFailed())
         trials.keep();
     QVERIFY(trials.acknowledged > 0);
+}
+
+// A deletion commits DBpalor.mdb and ThemeB.skn together through a
+// super-journal.  Killed just after its commit point (the super-journal
+// deleted), it leaves both journals; killed before any journal names the
+// super-journal, it leaves that.  The next start removes them: between
+// writes the data files stand alone.
+void TestCrashCampaign::killedWhileDeleting_data()
+{
+    QTest::addColumn<QString>("killAfter");
+    QTest::addColumn<QString>("left"); // what the kill leaves beside the files
+    QTest::newRow("after the commit point") << "delete:-mj"
+                                            << "*-journal";
+    QTest::newRow("before a journal names the super-journal") << "sync:-mj"
+                                                              << "DBpalor.mdb-mj*";
+}
+
+void TestCrashCampaign::killedWhileDeleting()
+{
+    QFETCH(QString, killAfter);
+    QFETCH(QString, left);
+    CrashTrials trials;
+    QVERIFY(trials.isValid());
+    trials.run(QStringLiteral("deleting"), 11,
+        { QStringLiteral("--only"), QStringLiteral("reg,taf,delete"), QStringLiteral("--kill-after"), killAfter }, 0);
+    QVERIFY(!QTest::currentTestFailed());
+    const QDir folder(trials.folder());
+    QVERIFY2(!folder.entryList({ left }, QDir::Files).isEmpty(), qPrintable(folder.entryList().join(' ')));
+    trials.check(QStringLiteral("killed while deleting"));
+    if (QTest::currentTestFailed())
+        trials.keep();
+    QCOMPARE(folder.entryList({ QStringLiteral("*-journal"), QStringLiteral("*-mj*") }, QDir::Files), QStringList());
+}
+
+// A restore of a whole-record backup puts four files in place: killed
+// before its plan is written the record is whole-old, after it whole-new
+// (the next start finishes it), at any step between.
+void TestCrashCampaign::killedWhileRestoring_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("landed");
+    QTest::newRow("before the plan") << 1 << false;
+    QTest::newRow("after the plan, nothing in place") << 2 << true;
+    QTest::newRow("the database in place, the interpretations not") << 3 << true;
+    QTest::newRow("every file in place, the staging folder not gone") << 6 << true;
+}
+
+void TestCrashCampaign::killedWhileRestoring()
+{
+    QFETCH(int, step);
+    QFETCH(bool, landed);
+    CrashTrials trials;
+    QVERIFY(trials.isValid());
+    // Subjects, notes, clinic details and a logo; a backup; other ones; the
+    // restore.
+    trials.run(QStringLiteral("restoring"), 13,
+        { QStringLiteral("--only"), QStringLiteral("reg,taf,clinic,logo,backup,reg,taf,clinic,logo,restore"),
+            QStringLiteral("--kill-in-swap"), QString::number(step) },
+        0);
+    QVERIFY(!QTest::currentTestFailed());
+    trials.check(QStringLiteral("killed while restoring"));
+    if (QTest::currentTestFailed())
+        trials.keep();
+    QCOMPARE(trials.byOperation.value(QStringLiteral("backup")), 1);
+    QCOMPARE(QDir(trials.folder()).entryList({ QStringLiteral(".restore-*") }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
+    QCOMPARE(trials.landed, landed ? 1 : 0);
+    QCOMPARE(trials.notLanded + trials.noDifference, landed ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestCrashCampaign)
